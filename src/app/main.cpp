@@ -1,0 +1,36 @@
+// Tavrel Balls: five coloured balls bouncing in an open box.
+
+#include <GL/glui.h>
+
+#include "render/scene.h"
+
+static int mainWindow;
+
+// Asks for the next frame as soon as the loop is idle; the simulation has no clock and
+// advances one step per frame drawn.
+static void onIdle() {
+  // The toolkit may leave one of its own windows current; the frame belongs to ours.
+  if (glutGetWindow() != mainWindow)
+    glutSetWindow(mainWindow);
+  glutPostRedisplay();
+}
+
+static void onDisplay() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity(); // drops the view that initScene used only to place the lights
+  drawScene();
+  glutSwapBuffers();
+}
+
+int main(int argc, char **argv) {
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  glutInitWindowSize(800, 600);
+  glutInitWindowPosition(50, 50);
+  mainWindow = glutCreateWindow("Tavrel Balls");
+  GLUI_Master.set_glutIdleFunc(onIdle);
+  initScene();
+  glutDisplayFunc(onDisplay);
+  glutMainLoop();
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The five balls in box coordinates: x and y span -250..250, z spans -500 (the back
+// wall) to 0 (the open side).
+struct Ball {
+  float x, y, z;    // centre
+  float dx, dy, dz; // direction; a step moves the centre by velocity times this
+};
+
+constexpr int numBalls = 5;
+
+extern Ball balls[numBalls];
+
+// Live settings, written only by the control panel and read afresh at every use.
+extern float velocity; // speed factor, kept within 0..35
+extern int radius;     // radius of every ball, kept within 1..100
+
+// Writes the starting table: the five balls on a line parallel to z, 70 apart.
+void initBalls();
+
+// Moves ball i by one step, then reverses each direction component that carries it
+// further beyond a wall limit.
+void stepBall(int i);
+
+// One contact pass over all pairs in index order: a touching pair gets directions that
+// point apart. A later pair overwrites what an earlier one wrote.
+void collideBalls();
