@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/program.h"
+
+namespace {
+
+const char *const title = "Tavrel Balls";
+
+class App : public testing::Test {
+protected:
+  Program program{TAVREL_BALLS};
+  Window window = 0;
+
+  void SetUp() override {
+    const std::vector<Window> windows = program.waitForWindows(title, 10);
+    ASSERT_EQ(windows.size(), 1u) << "exactly one window titled " << title;
+    window = windows.front();
+  }
+};
+
+TEST_F(App, OpensItsWindowAt50By50Sized800By600) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(program.display(), window, &attributes);
+  EXPECT_EQ(attributes.x, 50);
+  EXPECT_EQ(attributes.y, 50);
+  EXPECT_EQ(attributes.width, 800);
+  EXPECT_EQ(attributes.height, 600);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_GE(attributes.depth, 24);
+}
+
+TEST_F(App, KeepsDrawingNewFrames) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Capture previous = capture(program.display(), window);
+  ASSERT_EQ(previous.width, 800);
+  EXPECT_EQ(previous.at(2, 2) & 0xffffff, 0xffffffu) << "white background in the corner";
+  EXPECT_NE(previous.at(400, 300) & 0xffffff, 0xffffffu) << "the box in the middle";
+  for (int k = 0; k < 3; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Capture next = capture(program.display(), window);
+    EXPECT_NE(next.pixels, previous.pixels) << "the balls moved between captures";
+    previous = std::move(next);
+  }
+}
+
+TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  program.requestClose(window);
+  int status = -1;
+  ASSERT_TRUE(program.waitForExit(10, status));
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.output(), "");
+}
+
+} // namespace

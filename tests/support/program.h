@@ -1,0 +1,44 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The real program, started as a user would start it and watched from outside: through
+// its windows on the X display, its pixels, what it prints and how it ends.
+class Program {
+public:
+  explicit Program(const std::string &path);
+  ~Program(); // kills the process if it is still running
+  Program(const Program &) = delete;
+  Program &operator=(const Program &) = delete;
+
+  Display *display() const { return display_; }
+
+  // Mapped top-level windows with this title, waiting up to the timeout for the first.
+  std::vector<Window> waitForWindows(const char *title, double seconds);
+
+  // Asks the window to close, as a window manager does when the user closes it.
+  void requestClose(Window window);
+
+  // True when the process ended within the timeout; status is as waitpid gives it.
+  bool waitForExit(double seconds, int &status);
+
+  // Everything the process wrote to its standard output and error so far.
+  std::string output() const;
+
+private:
+  pid_t pid_ = -1;
+  std::string outputPath_;
+  Display *display_ = nullptr;
+};
+
+// The window's pixels as the X server holds them, one 32-bit value per pixel.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;
+  unsigned long at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Capture capture(Display *display, Window window);
