@@ -246,9 +246,8 @@ TEST_F(Scene, EachBallShowsItsColourWhereItsCentreProjects) {
     double x, y;
     project(balls[i], x, y);
     const Rgb pixel = frame.at(static_cast<int>(x), static_cast<int>(y));
-    EXPECT_EQ(nearestBallColour(pixel), i)
-        << "ball " << i << " at " << x << "," << y << ": " << pixel.r << " " << pixel.g << " "
-        << pixel.b;
+    EXPECT_EQ(nearestBallColour(pixel), i) << "ball " << i << " at " << x << "," << y << ": "
+                                           << pixel.r << " " << pixel.g << " " << pixel.b;
   }
 }
 

@@ -230,8 +230,8 @@ TEST_P(Coincident, FollowsTheLastTouchingPair) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contacts, Coincident,
-    testing::Values(CoincidentCase{2, 3, 1, 0, 0},       // (a,b) last for both: still
-                    CoincidentCase{1, 3, 2, 0, -0.6f},   // a still, b moves away from c
+    testing::Values(CoincidentCase{2, 3, 1, 0, 0},         // (a,b) last for both: still
+                    CoincidentCase{1, 3, 2, 0, -0.6f},     // a still, b moves away from c
                     CoincidentCase{0, 2, 4, -0.6f, -0.6f}) // both away from c, together
 );
 

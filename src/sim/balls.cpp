@@ -43,12 +43,15 @@ void stepBall(int i) {
   bounce(b.z, b.dz, r - 500, -r);
 }
 
+// The contact arithmetic works on differences of the stored floats, taken in double.
+static double minus(float a, float b) { return static_cast<double>(a) - b; }
+
 // Direction from the partner's centre through this ball's own, scaled by 1/2r, so its
 // length is at most 1 for a touching pair.
 static void pointAway(Ball &self, const Ball &partner, double twoR) {
-  self.dx = static_cast<float>((static_cast<double>(self.x) - partner.x) / twoR);
-  self.dy = static_cast<float>((static_cast<double>(self.y) - partner.y) / twoR);
-  self.dz = static_cast<float>((static_cast<double>(self.z) - partner.z) / twoR);
+  self.dx = static_cast<float>(minus(self.x, partner.x) / twoR);
+  self.dy = static_cast<float>(minus(self.y, partner.y) / twoR);
+  self.dz = static_cast<float>(minus(self.z, partner.z) / twoR);
 }
 
 void collideBalls() {
@@ -57,10 +60,9 @@ void collideBalls() {
     for (int j = i + 1; j < numBalls; ++j) {
       Ball &a = balls[i];
       Ball &b = balls[j];
-      const float distanceSquared = static_cast<float>(
-          std::pow(static_cast<double>(a.x) - b.x, 2) +
-          std::pow(static_cast<double>(a.y) - b.y, 2) +
-          std::pow(static_cast<double>(a.z) - b.z, 2));
+      const float distanceSquared =
+          static_cast<float>(std::pow(minus(a.x, b.x), 2) + std::pow(minus(a.y, b.y), 2) +
+                             std::pow(minus(a.z, b.z), 2));
       if (twoR * twoR >= distanceSquared) {
         pointAway(a, b, twoR);
         pointAway(b, a, twoR);

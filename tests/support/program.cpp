@@ -22,8 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point after(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(seconds));
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
@@ -125,9 +125,8 @@ Capture capture(Display *display, Window window) {
   Capture c;
   c.width = attributes.width;
   c.height = attributes.height;
-  XImage *image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(c.width),
-                static_cast<unsigned>(c.height), AllPlanes, ZPixmap);
+  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(c.width),
+                            static_cast<unsigned>(c.height), AllPlanes, ZPixmap);
   if (!image)
     return c;
   c.pixels.reserve(static_cast<size_t>(c.width) * c.height);

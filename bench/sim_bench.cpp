@@ -1,0 +1,37 @@
+// One frame of the simulation, as the renderer drives it: five steps, each followed by
+// a contact pass. Reports the heap allocations made per frame, which should be none.
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "sim/balls.h"
+
+namespace {
+
+void simulateFrame() {
+  for (int i = 0; i < numBalls; ++i) {
+    stepBall(i);
+    collideBalls();
+  }
+}
+
+void frame(benchmark::State &state) {
+  radius = static_cast<int>(state.range(0));
+  velocity = 3.5f;
+  initBalls();
+  const long before = allocationCount();
+  for (auto _ : state) {
+    simulateFrame();
+    benchmark::DoNotOptimize(balls);
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+// Radius 25 is the default; at 100 the balls are in contact most of the time.
+BENCHMARK(frame)->Arg(25)->Arg(100);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+# Sourced by the project's scripts: what the program and its tests need from Debian,
+# and how to get it.
+
+# To build and run the program, and to run it on a private X server when there is no
+# display.
+run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+  xvfb xauth imagemagick)
+# On top of those, to build and run the tests and benchmarks.
+test_packages=(libgtest-dev libbenchmark-dev libx11-dev)
+
+# Installs whichever of the given Debian packages are missing: as root directly,
+# otherwise through sudo.
+install_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if ! command -v apt-get >/dev/null; then
+    echo "This needs Debian's packages: ${missing[*]}" >&2
+    return 1
+  fi
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# Runs a command on a private virtual X server that is started for it and stopped after.
+on_private_display() {
+  xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24 -nolisten tcp' "$@"
+}
