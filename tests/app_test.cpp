@@ -48,6 +48,28 @@ TEST_F(App, KeepsDrawingNewFrames) {
   }
 }
 
+bool white(unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; }
+
+// The viewport follows the window while the projection keeps its square aspect, so the
+// same picture is drawn scaled to the new size: where the background shows at full size,
+// it shows at half size too, but for the moving balls.
+TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Capture full = capture(program.display(), window);
+  XResizeWindow(program.display(), window, 400, 300);
+  XSync(program.display(), False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Capture half = capture(program.display(), window);
+  ASSERT_EQ(half.width, 400);
+  ASSERT_EQ(half.height, 300);
+
+  int agree = 0;
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      agree += white(half.at(x, y)) == white(full.at(2 * x, 2 * y));
+  EXPECT_GT(agree, 0.97 * half.width * half.height);
+}
+
 TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   program.requestClose(window);
