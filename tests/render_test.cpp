@@ -38,14 +38,10 @@ class Scene : public testing::Test {
 protected:
   static void SetUpTestSuite() { openTestWindow("scene test", 800, 600); }
 
-  void SetUp() override {
+  void SetUp() override { // every test starts from the program's starting state
     velocity = 3.5f;
     radius = 25;
     initScene();
-  }
-  void TearDown() override {
-    velocity = 3.5f;
-    radius = 25;
   }
 
   // Window position of a point in box coordinates, as drawScene places it.

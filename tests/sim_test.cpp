@@ -27,14 +27,10 @@ void spreadOut() {
 
 class Sim : public testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { // every test starts from the program's starting state
     velocity = 3.5f;
     radius = 25;
     initBalls();
-  }
-  void TearDown() override {
-    velocity = 3.5f;
-    radius = 25;
   }
 };
 
