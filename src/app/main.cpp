@@ -2,6 +2,7 @@
 
 #include <GL/glui.h>
 
+#include "app/panel.h"
 #include "render/scene.h"
 
 static int mainWindow;
@@ -9,7 +10,7 @@ static int mainWindow;
 // Asks for the next frame as soon as the loop is idle; the simulation has no clock and
 // advances one step per frame drawn.
 static void onIdle() {
-  // The toolkit may leave one of its own windows current; the frame belongs to ours.
+  // The toolkit may leave its panel's window current; the frame belongs to ours.
   if (glutGetWindow() != mainWindow)
     glutSetWindow(mainWindow);
   glutPostRedisplay();
@@ -29,7 +30,9 @@ int main(int argc, char **argv) {
   glutInitWindowPosition(50, 50);
   mainWindow = glutCreateWindow("Tavrel Balls");
   GLUI_Master.set_glutIdleFunc(onIdle);
-  initScene();
+  attachPanel(mainWindow);
+  initScene(); // the panel left the main window current
+
   glutDisplayFunc(onDisplay);
   glutMainLoop();
   return 0;

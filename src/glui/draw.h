@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+// The few 2-D primitives a panel is drawn with, in window pixels with y growing down.
+
+namespace glui::draw {
+
+struct Colour {
+  float r, g, b;
+};
+
+constexpr Colour background{0.86f, 0.86f, 0.86f};
+constexpr Colour ink{0.0f, 0.0f, 0.0f};
+constexpr Colour paper{1.0f, 1.0f, 1.0f};
+constexpr Colour shadow{0.45f, 0.45f, 0.45f};
+constexpr Colour highlight{0.97f, 0.97f, 0.97f};
+constexpr Colour pressed{0.70f, 0.70f, 0.70f};
+constexpr Colour focus{0.20f, 0.40f, 0.85f};
+constexpr Colour selection{0.70f, 0.80f, 1.00f};
+
+constexpr int textHeight = 12; // of the panel's font; its baseline sits 9 below the top
+
+int textWidth(const std::string &text);
+int charWidth(char c);
+
+// Sets up a window-pixel projection for a window of this size and clears it.
+void begin(int width, int height);
+void text(int x, int baseline, const std::string &text, Colour colour);
+void fill(int x, int y, int width, int height, Colour colour);
+void outline(int x, int y, int width, int height, Colour colour);
+void raised(int x, int y, int width, int height, bool down);
+// A small arrow head centred in the rectangle, pointing up or down.
+void arrow(int x, int y, int width, int height, bool up);
+
+} // namespace glui::draw

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <GL/glui.h>
+
+#include <string>
+
+#include "number_text.h"
+
+namespace glui {
+
+// What a spinner holds and how it changes, apart from any window: its value within its
+// limits, the live variable it mirrors, and the text being typed into its box.
+//
+// The value is the truth and the text a view of it. The user's changes (steps, drags,
+// committed entries) store the new value into the live variable and call the callback,
+// but only when the value really changed; the program's changes (set_*_val, limits)
+// store it without the callback.
+class SpinnerModel {
+public:
+  // Reads the live variable (an int or a float, by kind) and writes nothing back.
+  SpinnerModel(NumberKind kind, void *liveVar, int id, GLUI_CB callback);
+
+  NumberKind kind() const { return kind_; }
+  double value() const { return value_; }
+  double low() const { return low_; }
+  double high() const { return high_; }
+  int limitType() const { return limitType_; }
+
+  // The program's side. An integer spinner truncates float limits towards zero.
+  void setLimits(double low, double high, int limitType);
+  void setValue(double value);
+
+  // The user's side; each returns whether the value changed.
+  double stepSize() const;
+  bool step(int steps);
+  bool dragFrom(double start, int pixels); // pixels upwards from where the drag began
+  bool commit();                           // parses the text; the box shows the result
+  void abandon();                          // drops the entry and shows the value again
+
+  // The box's text and caret. After selectAll the next character replaces the text.
+  const std::string &text() const { return text_; }
+  std::size_t caret() const { return caret_; }
+  bool allSelected() const { return allSelected_; }
+  bool editing() const { return editing_; }
+  void selectAll();
+  void placeCaret(std::size_t index);
+  void type(char c);
+  void backspace();
+  void deleteForward();
+  void moveCaret(int by);
+  void home() { placeCaret(0); }
+  void end() { placeCaret(text_.size()); }
+
+  // Longer entries are ignored; far more digits than any number needs.
+  static constexpr std::size_t maxLength = 1000;
+
+private:
+  double limited(double value) const;
+  bool store(double value, bool byUser);
+  void showValue();
+
+  NumberKind kind_;
+  void *liveVar_;
+  int id_;
+  GLUI_CB callback_;
+  double value_ = 0;
+  double low_, high_;
+  int limitType_ = GLUI_LIMIT_NONE;
+  std::string text_;
+  std::size_t caret_ = 0;
+  bool allSelected_ = false;
+  bool editing_ = false;
+};
+
+} // namespace glui
