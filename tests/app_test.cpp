@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -52,7 +53,8 @@ bool white(unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; }
 
 // The viewport follows the window while the projection keeps its square aspect, so the
 // same picture is drawn scaled to the new size: where the background shows at full size,
-// it shows at half size too, but for the moving balls.
+// it shows at half size too, but for the moving balls. The docked panel along the bottom
+// keeps its height, so only the rows above it are compared.
 TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Capture full = capture(program.display(), window);
@@ -63,11 +65,18 @@ TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
   ASSERT_EQ(half.width, 400);
   ASSERT_EQ(half.height, 300);
 
+  int panelHeight = 0;
+  for (Window child : program.children(window)) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(program.display(), child, &attributes);
+    panelHeight = std::max(panelHeight, attributes.height);
+  }
+  const int rows = half.height - panelHeight;
   int agree = 0;
-  for (int y = 0; y < half.height; ++y)
+  for (int y = 0; y < rows; ++y)
     for (int x = 0; x < half.width; ++x)
       agree += white(half.at(x, y)) == white(full.at(2 * x, 2 * y));
-  EXPECT_GT(agree, 0.97 * half.width * half.height);
+  EXPECT_GT(agree, 0.97 * half.width * rows);
 }
 
 TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {

@@ -88,6 +88,16 @@ std::vector<Window> Program::waitForWindows(const char *title, double seconds) {
   return found;
 }
 
+std::vector<Window> Program::children(Window window) {
+  Window root, parent, *list = nullptr;
+  unsigned count = 0;
+  XQueryTree(display_, window, &root, &parent, &list, &count);
+  std::vector<Window> result(list, list + count);
+  if (list)
+    XFree(list);
+  return result;
+}
+
 void Program::requestClose(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

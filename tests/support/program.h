@@ -20,6 +20,9 @@ public:
   // Mapped top-level windows with this title, waiting up to the timeout for the first.
   std::vector<Window> waitForWindows(const char *title, double seconds);
 
+  // The subwindows of a window, such as a docked panel's.
+  std::vector<Window> children(Window window);
+
   // Asks the window to close, as a window manager does when the user closes it.
   void requestClose(Window window);
 
