@@ -10,8 +10,12 @@ namespace glui {
 namespace {
 
 // The widest range a value of the kind can take; it also bounds what a limit may be.
-double kindMin(NumberKind kind) { return kind == NumberKind::Int ? INT_MIN : -FLT_MAX; }
-double kindMax(NumberKind kind) { return kind == NumberKind::Int ? INT_MAX : FLT_MAX; }
+double kindMin(NumberKind kind) {
+  return kind == NumberKind::Int ? static_cast<double>(INT_MIN) : -static_cast<double>(FLT_MAX);
+}
+double kindMax(NumberKind kind) {
+  return kind == NumberKind::Int ? static_cast<double>(INT_MAX) : static_cast<double>(FLT_MAX);
+}
 
 // A finite value that the kind can hold exactly: an int, or a float.
 double representable(double value, NumberKind kind) {
