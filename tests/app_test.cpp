@@ -39,8 +39,8 @@ TEST_F(App, KeepsDrawingNewFrames) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Capture previous = capture(program.display(), window);
   ASSERT_EQ(previous.width, 800);
-  EXPECT_EQ(previous.at(2, 2) & 0xffffff, 0xffffffu) << "white background in the corner";
-  EXPECT_NE(previous.at(400, 300) & 0xffffff, 0xffffffu) << "the box in the middle";
+  EXPECT_EQ(previous.at(2, 2), 0xffffffu) << "white background in the corner";
+  EXPECT_NE(previous.at(400, 300), 0xffffffu) << "the box in the middle";
   for (int k = 0; k < 3; ++k) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Capture next = capture(program.display(), window);
@@ -49,7 +49,7 @@ TEST_F(App, KeepsDrawingNewFrames) {
   }
 }
 
-bool white(unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; }
+bool white(unsigned long pixel) { return pixel == 0xffffff; }
 
 // The viewport follows the window while the projection keeps its square aspect, so the
 // same picture is drawn scaled to the new size: where the background shows at full size,
@@ -66,11 +66,8 @@ TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
   ASSERT_EQ(half.height, 300);
 
   int panelHeight = 0;
-  for (Window child : program.children(window)) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(program.display(), child, &attributes);
-    panelHeight = std::max(panelHeight, attributes.height);
-  }
+  for (Window child : childrenOf(program.display(), window))
+    panelHeight = std::max(panelHeight, geometryOf(program.display(), child).height);
   const int rows = half.height - panelHeight;
   int agree = 0;
   for (int y = 0; y < rows; ++y)

@@ -162,7 +162,7 @@ long Panel::redrawCount() { return redraws; }
 
 void Panel::display() {
   ++redraws;
-  draw::begin(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  draw::begin(width_, height_);
   for (int x : bars_) {
     draw::fill(x - 1, margin, 1, height_ - 2 * margin, draw::shadow);
     draw::fill(x, margin, 1, height_ - 2 * margin, draw::highlight);
@@ -176,7 +176,15 @@ void Panel::display() {
   glutSwapBuffers();
 }
 
-void Panel::reshape(int, int) { markDirty(); }
+// The panel's height is its own; only its width follows the parent.
+void Panel::reshape(int width, int) {
+  width_ = width;
+  // Docking made this window current while it still had its old size, and some GL
+  // drivers (Mesa's software one) then read a window's size again only after a swap.
+  // Swapping the unchanged picture once lets the redraw fill the new size.
+  glutSwapBuffers();
+  markDirty();
+}
 
 void Panel::userChanged(bool changed) {
   if (changed && mainGfxWindow_)

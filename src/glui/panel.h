@@ -78,7 +78,8 @@ private:
   int mainGfxWindow_ = 0; // 0: none
   std::vector<std::unique_ptr<Spinner>> spinners_;
   std::vector<int> bars_; // x of the separators between columns
-  int columnX_, columnY_, columnWidth_ = 0, height_;
+  int columnX_, columnY_, columnWidth_ = 0;
+  int width_ = 1, height_; // of the panel's window
   Spinner *focused_ = nullptr;
   Hold hold_;
 };

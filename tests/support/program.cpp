@@ -1,9 +1,8 @@
 #include "program.h"
 
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-extern char **environ;
 
 namespace {
 
@@ -34,6 +31,8 @@ Program::Program(const std::string &path) {
   display_ = XOpenDisplay(nullptr);
   if (!display_)
     throw std::runtime_error("no X display: set DISPLAY");
+  // A window that changes or goes while it is read is an answer, not a reason to exit.
+  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 
   char pattern[] = "/tmp/tavrel-output-XXXXXX";
   const int fd = mkstemp(pattern);
@@ -42,15 +41,21 @@ Program::Program(const std::string &path) {
   close(fd);
   outputPath_ = pattern;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath_.c_str(), O_WRONLY | O_APPEND, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
-  const int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed)
-    throw std::runtime_error("cannot start " + path + ": " + std::strerror(failed));
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ < 0)
+    throw std::runtime_error("cannot start " + path);
+  if (pid_ == 0) {
+    // The program must not outlive a test that dies: it would cover the next one's window.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(127);
+    const int out = open(outputPath_.c_str(), O_WRONLY | O_APPEND);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
 }
 
 Program::~Program() {
@@ -88,16 +93,6 @@ std::vector<Window> Program::waitForWindows(const char *title, double seconds) {
   return found;
 }
 
-std::vector<Window> Program::children(Window window) {
-  Window root, parent, *list = nullptr;
-  unsigned count = 0;
-  XQueryTree(display_, window, &root, &parent, &list, &count);
-  std::vector<Window> result(list, list + count);
-  if (list)
-    XFree(list);
-  return result;
-}
-
 void Program::requestClose(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -127,22 +122,4 @@ std::string Program::output() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-Capture capture(Display *display, Window window) {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, window, &attributes);
-  Capture c;
-  c.width = attributes.width;
-  c.height = attributes.height;
-  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(c.width),
-                            static_cast<unsigned>(c.height), AllPlanes, ZPixmap);
-  if (!image)
-    return c;
-  c.pixels.reserve(static_cast<size_t>(c.width) * c.height);
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      c.pixels.push_back(XGetPixel(image, x, y));
-  XDestroyImage(image);
-  return c;
 }

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include "x_window.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -20,9 +22,6 @@ public:
   // Mapped top-level windows with this title, waiting up to the timeout for the first.
   std::vector<Window> waitForWindows(const char *title, double seconds);
 
-  // The subwindows of a window, such as a docked panel's.
-  std::vector<Window> children(Window window);
-
   // Asks the window to close, as a window manager does when the user closes it.
   void requestClose(Window window);
 
@@ -37,11 +36,3 @@ private:
   std::string outputPath_;
   Display *display_ = nullptr;
 };
-
-// The window's pixels as the X server holds them, one 32-bit value per pixel.
-struct Capture {
-  int width = 0, height = 0;
-  std::vector<unsigned long> pixels;
-  unsigned long at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-Capture capture(Display *display, Window window);

@@ -15,7 +15,7 @@ void onFirstDisplay() { exposed = true; }
 
 } // namespace
 
-int openTestWindow(const char *title, int width, int height) {
+int openTestWindow(const char *title, int width, int height, int x, int y) {
   if (!glutGet(GLUT_INIT_STATE)) {
     int argc = 1;
     char name[] = "test";
@@ -26,7 +26,7 @@ int openTestWindow(const char *title, int width, int height) {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(width, height);
-  glutInitWindowPosition(50, 50);
+  glutInitWindowPosition(x, y);
   const int window = glutCreateWindow(title);
   exposed = false;
   glutDisplayFunc(onFirstDisplay);

@@ -7,7 +7,7 @@
 
 // Initialises GLUT if needed, opens a double-buffered RGB window with depth, and waits
 // until the server has mapped and exposed it. The window is left current.
-int openTestWindow(const char *title, int width, int height);
+int openTestWindow(const char *title, int width, int height, int x = 50, int y = 50);
 
 // Processes pending window-system events without blocking.
 void pumpEvents();

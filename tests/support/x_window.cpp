@@ -1,0 +1,42 @@
+#include "x_window.h"
+
+#include <X11/Xutil.h>
+
+Capture capture(Display *display, Window window) {
+  const Geometry g = geometryOf(display, window);
+  Capture c;
+  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(g.width),
+                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+  if (!image)
+    return c;
+  c.width = g.width;
+  c.height = g.height;
+  c.pixels.reserve(static_cast<size_t>(c.width) * c.height);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      c.pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return c;
+}
+
+Geometry geometryOf(Display *display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes))
+    return {};
+  return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+std::vector<Window> childrenOf(Display *display, Window window) {
+  Window root, parent, *list = nullptr;
+  unsigned count = 0;
+  XQueryTree(display, window, &root, &parent, &list, &count);
+  std::vector<Window> result(list, list + count);
+  if (list)
+    XFree(list);
+  return result;
+}
+
+void toRoot(Display *display, Window window, int x, int y, int &rootX, int &rootY) {
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+}

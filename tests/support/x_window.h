@@ -1,0 +1,27 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+// What the X server shows of a window, read from outside the program that owns it.
+
+// The window's pixels as 0xRRGGBB values, including what its subwindows show.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;
+  unsigned long at(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * width + x] & 0xffffff;
+  }
+};
+Capture capture(Display *display, Window window);
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0; // x and y relative to the parent
+};
+Geometry geometryOf(Display *display, Window window);
+
+std::vector<Window> childrenOf(Display *display, Window window);
+
+// Where a point of the window lies on the screen.
+void toRoot(Display *display, Window window, int x, int y, int &rootX, int &rootY);
