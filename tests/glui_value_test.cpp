@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+#include <GL/freeglut.h>
+
 #include "number_text.h"
 #include "spinner_model.h"
 
@@ -351,6 +353,36 @@ TEST_F(Model, AnUpStepWhileEditingCommitsTheEntryFirst) {
   m.step(1);
   EXPECT_EQ(v, 41);
   EXPECT_EQ(m.text(), "41");
+}
+
+TEST_F(Model, KeysAsGlutReportsThemEditCommitAndStep) {
+  int v = 25;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.selectAll();
+  for (char k : {'4', 'q', '0', '\b', '7'}) // q is refused
+    EXPECT_FALSE(m.key(static_cast<unsigned char>(k)));
+  EXPECT_EQ(m.text(), "47");
+  EXPECT_TRUE(m.key('\r'));
+  EXPECT_EQ(v, 47);
+  EXPECT_TRUE(m.allSelected()) << "Enter selects the result for the next entry";
+  m.key('9');
+  EXPECT_FALSE(m.key(27)) << "Escape drops the entry";
+  EXPECT_EQ(m.text(), "47");
+
+  EXPECT_TRUE(m.special(GLUT_KEY_UP));
+  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_UP));
+  EXPECT_EQ(v, 58);
+  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_DOWN));
+  EXPECT_TRUE(m.special(GLUT_KEY_DOWN));
+  EXPECT_EQ(v, 47);
+  m.special(GLUT_KEY_HOME);
+  m.special(GLUT_KEY_DELETE);
+  m.special(GLUT_KEY_END);
+  m.key('1');
+  m.key('\n');
+  EXPECT_EQ(v, 71);
+  EXPECT_FALSE(m.special(GLUT_KEY_F1));
 }
 
 TEST_F(Model, EntriesStopGrowingAtTheMaximumLength) {

@@ -277,69 +277,20 @@ void Panel::wheel(int direction, int x, int y) {
 void Panel::key(unsigned char key) {
   if (!focused_)
     return;
-  SpinnerModel &model = focused_->model();
-  switch (key) {
-  case '\r':
-  case '\n':
-    userChanged(model.commit());
-    model.selectAll(); // the next entry replaces this one
-    break;
-  case '\t': {
+  if (key == '\t') {
     const auto at = std::find_if(spinners_.begin(), spinners_.end(),
                                  [&](const auto &s) { return s.get() == focused_; });
     const std::size_t next =
         (static_cast<std::size_t>(at - spinners_.begin()) + 1) % spinners_.size();
-    focus(spinners_[next].get());
-    break;
+    focus(spinners_[next].get()); // commits the entry on the way
+    return;
   }
-  case 27: // Escape
-    model.abandon();
-    break;
-  case 8: // Backspace
-    model.backspace();
-    break;
-  case 127: // Delete
-    model.deleteForward();
-    break;
-  default:
-    model.type(static_cast<char>(key));
-  }
-  markDirty();
+  userChanged(focused_->model().key(key));
 }
 
 void Panel::special(int key) {
-  if (!focused_)
-    return;
-  SpinnerModel &model = focused_->model();
-  switch (key) {
-  case GLUT_KEY_LEFT:
-    model.moveCaret(-1);
-    break;
-  case GLUT_KEY_RIGHT:
-    model.moveCaret(1);
-    break;
-  case GLUT_KEY_HOME:
-    model.home();
-    break;
-  case GLUT_KEY_END:
-    model.end();
-    break;
-  case GLUT_KEY_DELETE:
-    model.deleteForward();
-    break;
-  case GLUT_KEY_UP:
-  case GLUT_KEY_DOWN:
-  case GLUT_KEY_PAGE_UP:
-  case GLUT_KEY_PAGE_DOWN: {
-    const bool up = key == GLUT_KEY_UP || key == GLUT_KEY_PAGE_UP;
-    const bool page = key == GLUT_KEY_PAGE_UP || key == GLUT_KEY_PAGE_DOWN;
-    userChanged(model.step((up ? 1 : -1) * (page ? 10 : 1)));
-    return;
-  }
-  default:
-    return;
-  }
-  markDirty();
+  if (focused_)
+    userChanged(focused_->model().special(key));
 }
 
 bool Panel::anyHeld() {

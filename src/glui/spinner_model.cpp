@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include <GL/freeglut.h> // the special keys' codes
+
 namespace glui {
 
 namespace {
@@ -99,6 +101,59 @@ bool SpinnerModel::store(double value, bool byUser) {
   if (byUser)
     callback_(id_);
   return true;
+}
+
+bool SpinnerModel::key(unsigned char key) {
+  switch (key) {
+  case '\r':
+  case '\n': {
+    const bool changed = commit();
+    selectAll();
+    return changed;
+  }
+  case 27: // Escape
+    abandon();
+    return false;
+  case 8: // Backspace
+    backspace();
+    return false;
+  case 127: // Delete
+    deleteForward();
+    return false;
+  default:
+    type(static_cast<char>(key));
+    return false;
+  }
+}
+
+bool SpinnerModel::special(int key) {
+  switch (key) {
+  case GLUT_KEY_LEFT:
+    moveCaret(-1);
+    return false;
+  case GLUT_KEY_RIGHT:
+    moveCaret(1);
+    return false;
+  case GLUT_KEY_HOME:
+    home();
+    return false;
+  case GLUT_KEY_END:
+    end();
+    return false;
+  case GLUT_KEY_DELETE:
+    deleteForward();
+    return false;
+  case GLUT_KEY_UP:
+    return step(1);
+  case GLUT_KEY_DOWN:
+    return step(-1);
+  case GLUT_KEY_PAGE_UP:
+    return step(10);
+  case GLUT_KEY_PAGE_DOWN:
+    return step(-10);
+  default:
+    return false;
+  }
 }
 
 void SpinnerModel::showValue() {

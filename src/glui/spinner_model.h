@@ -37,6 +37,14 @@ public:
   bool commit();                           // parses the text; the box shows the result
   void abandon();                          // drops the entry and shows the value again
 
+  // A key typed into the focused box, as GLUT reports it: characters, Backspace,
+  // Delete, Escape (drops the entry), Enter (commits it and selects the result, so that
+  // the next entry replaces it). Returns whether the value changed.
+  bool key(unsigned char key);
+  // GLUT's special keys: Left, Right, Home, End and Delete edit; Up and Down step once,
+  // Page Up and Page Down ten times.
+  bool special(int key);
+
   // The box's text and caret. After selectAll the next character replaces the text.
   const std::string &text() const { return text_; }
   std::size_t caret() const { return caret_; }
