@@ -180,6 +180,14 @@ TEST_F(Panel, TheWheelAndTheArrowKeysStepToo) {
   EXPECT_TRUE(shows(Radius, "39"));
 }
 
+TEST_F(Panel, KeysTypedOverThePictureGoToTheFocusedBoxAndAClickThereCommits) {
+  input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
+  input.moveTo(window, 400, 200);
+  input.type("64");
+  input.click(window, 400, 200);
+  EXPECT_TRUE(shows(Radius, "64"));
+}
+
 TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
   enter(Velocity, "0");
   ASSERT_TRUE(shows(Velocity, "0.0"));

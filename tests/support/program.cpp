@@ -69,26 +69,10 @@ Program::~Program() {
 
 std::vector<Window> Program::waitForWindows(const char *title, double seconds) {
   const auto deadline = after(seconds);
-  std::vector<Window> found;
+  std::vector<Window> found = viewableWindowsTitled(display_, title);
   while (found.empty() && Clock::now() < deadline) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-    for (unsigned k = 0; k < count; ++k) {
-      char *name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[k], &name) && name) {
-        if (std::strcmp(name, title) == 0 &&
-            XGetWindowAttributes(display_, children[k], &attributes) &&
-            attributes.map_state == IsViewable)
-          found.push_back(children[k]);
-        XFree(name);
-      }
-    }
-    if (children)
-      XFree(children);
-    if (found.empty())
-      briefly();
+    briefly();
+    found = viewableWindowsTitled(display_, title);
   }
   return found;
 }

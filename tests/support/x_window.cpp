@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 
+#include <cstring>
+
 Capture capture(Display *display, Window window) {
   const Geometry g = geometryOf(display, window);
   Capture c;
@@ -39,4 +41,19 @@ std::vector<Window> childrenOf(Display *display, Window window) {
 void toRoot(Display *display, Window window, int x, int y, int &rootX, int &rootY) {
   Window child;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+}
+
+std::vector<Window> viewableWindowsTitled(Display *display, const char *title) {
+  std::vector<Window> found;
+  for (Window w : childrenOf(display, DefaultRootWindow(display))) {
+    char *name = nullptr;
+    XWindowAttributes attributes;
+    if (XFetchName(display, w, &name) && name) {
+      if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, w, &attributes) &&
+          attributes.map_state == IsViewable)
+        found.push_back(w);
+      XFree(name);
+    }
+  }
+  return found;
 }

@@ -23,5 +23,8 @@ Geometry geometryOf(Display *display, Window window);
 
 std::vector<Window> childrenOf(Display *display, Window window);
 
+// The mapped top-level windows with this title.
+std::vector<Window> viewableWindowsTitled(Display *display, const char *title);
+
 // Where a point of the window lies on the screen.
 void toRoot(Display *display, Window window, int x, int y, int &rootX, int &rootY);
