@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the release build and runs the benchmarks: one simulation frame (Google
+# Benchmark), the frame rates of the real drawing on a private X server, and the
+# instructions a frame costs with and without the panel, counted by callgrind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+
+install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
+cmake --preset release >/dev/null
+cmake --build --preset release --target sim_bench frame-rate
+
+bench=build/release/bench
+on_wide_display() {
+  xvfb-run --auto-servernum --server-args='-screen 0 1700x700x24 -nolisten tcp' "$@"
+}
+
+"$bench/sim_bench"
+on_wide_display "$bench/frame-rate"
+
+frames=10
+for kind in scene panel; do
+  on_wide_display valgrind --tool=callgrind --toggle-collect='measuredFrames*' \
+    --callgrind-out-file="build/release/callgrind.$kind" "$bench/frame-rate" count "$kind" "$frames" \
+    2>&1 | sed -n 's/.*Collected : */'"$kind"': instructions in '"$frames"' frames: /p'
+done
