@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer (address and undefined
-# behaviour) builds, and runs every test of both on a private X server.
+# Installs what is missing, builds the release build, the sanitizer build (address and
+# undefined behaviour) and the fuzz target, runs every test of both builds on a private
+# X server, then replays the fuzz corpus and fuzzes for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}"
-for preset in release asan; do
+for preset in release asan fuzz; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
+status=0
 on_private_display bash -c '
   status=0
   for preset in release asan; do
     echo "== tests of the $preset build"
     ctest --preset "$preset" || status=1
   done
-  exit $status'
+  exit $status' || status=1
+echo "== fuzzing"
+ctest --preset fuzz || status=1
+exit $status
