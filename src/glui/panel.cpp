@@ -96,8 +96,8 @@ Panel::Panel(int parentWindow, bool top)
 
   const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-  window_ = glutCreateSubWindow(parent_, 0, top_ ? 0 : parentHeight - height_, std::max(1, width),
-                                height_);
+  width_ = std::max(1, width);
+  window_ = glutCreateSubWindow(parent_, 0, top_ ? 0 : parentHeight - height_, width_, height_);
   glutInitDisplayMode(static_cast<unsigned>(mode));
   glutDisplayFunc(onDisplay);
   glutReshapeFunc(onReshape);
