@@ -188,6 +188,44 @@ TEST_F(Panel, KeysTypedOverThePictureGoToTheFocusedBoxAndAClickThereCommits) {
   EXPECT_TRUE(shows(Radius, "64"));
 }
 
+// The caret is the only thing in a box taller than the digits: a column of dark pixels
+// at least this high.
+constexpr int caretHeight = 12;
+
+// Where the caret stands in the box, from its left edge, or -1 when none shows.
+int caretColumn(const Capture &c, const SpinnerSpot &box) {
+  for (int x = box.left; x <= box.right; ++x) {
+    int dark = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      dark += c.at(x, y) == 0;
+    if (dark >= caretHeight)
+      return x - box.left;
+  }
+  return -1;
+}
+
+TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoView) {
+  const SpinnerSpot &box = spots[Velocity];
+  const int width = box.right - box.left;
+  EXPECT_EQ(caretColumn(capture(display, panel), box), -1) << "no caret without focus";
+
+  input.click(panel, box.boxX(), box.boxY());
+  input.type(std::string(40, '1'));
+  EXPECT_TRUE(eventually([&] {
+    const int at = caretColumn(capture(display, panel), box);
+    return at > width / 2 && at <= width;
+  })) << "the caret at the end of a long entry stays inside the box";
+
+  input.key("Home");
+  EXPECT_TRUE(eventually([&] {
+    const int at = caretColumn(capture(display, panel), box);
+    return at >= 0 && at < 6;
+  })) << "and at its start after Home";
+  input.key("Escape");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "3.5"));
+}
+
 TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
   enter(Velocity, "0");
   ASSERT_TRUE(shows(Velocity, "0.0"));
