@@ -231,8 +231,11 @@ TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
   ASSERT_TRUE(shows(Velocity, "0.0"));
   std::this_thread::sleep_for(200ms);
   const Capture frozen = scene();
-  std::this_thread::sleep_for(400ms);
+  const double cpuBefore = program.cpuSeconds();
+  std::this_thread::sleep_for(500ms);
   EXPECT_EQ(scene().pixels, frozen.pixels);
+  // A program that stopped drawing would sleep in its event loop instead.
+  EXPECT_GT(program.cpuSeconds() - cpuBefore, 0.05) << "still drawing frame after frame";
 
   enter(Velocity, "3.5");
   EXPECT_TRUE(eventually([&] { return scene().pixels != frozen.pixels; }))

@@ -28,6 +28,9 @@ public:
   // True when the process ended within the timeout; status is as waitpid gives it.
   bool waitForExit(double seconds, int &status);
 
+  // The processor time the process has used so far, as top shows it.
+  double cpuSeconds() const;
+
   // Everything the process wrote to its standard output and error so far.
   std::string output() const;
 
