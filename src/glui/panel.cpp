@@ -310,7 +310,8 @@ void Panel::serveHold() {
   const double held = (t - hold_.pressedAt) / 1000.0 - repeatDelay;
   if (held > 0) {
     const double rate = std::min(repeatMax, repeatStart * std::pow(repeatGrowth, held));
-    hold_.pending += rate * (t - hold_.servedAt) / 1000.0;
+    // At most a second's worth at once, however long the loop stalled.
+    hold_.pending = std::min(hold_.pending + rate * (t - hold_.servedAt) / 1000.0, repeatMax);
     const int steps = static_cast<int>(hold_.pending);
     hold_.pending -= steps;
     if (steps)
