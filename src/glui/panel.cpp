@@ -24,7 +24,6 @@ constexpr double repeatGrowth = 4;  // the rate multiplies by this each second
 constexpr double repeatMax = 1000;  // steps per second at most
 
 std::vector<Panel *> panels;
-std::vector<int> parentsWired;
 long redraws = 0;
 
 int now() { return glutGet(GLUT_ELAPSED_TIME); }
@@ -75,10 +74,8 @@ void onParentMouse(int, int state, int, int) {
     Panel::parentClicked(glutGetWindow());
 }
 
+// Once for each parent: its first panel installs the handlers.
 void wireParent(int parent) {
-  if (std::find(parentsWired.begin(), parentsWired.end(), parent) != parentsWired.end())
-    return;
-  parentsWired.push_back(parent);
   glutSetWindow(parent);
   glutReshapeFunc(onParentReshape);
   glutKeyboardFunc(onParentKey);
@@ -106,9 +103,11 @@ Panel::Panel(int parentWindow, bool top)
   glutMouseWheelFunc(onWheel);
   glutKeyboardFunc(onKey);
   glutSpecialFunc(onSpecial);
+  const bool parentWired = std::any_of(panels.begin(), panels.end(),
+                                       [&](const Panel *p) { return p->parent_ == parent_; });
   panels.push_back(this);
-
-  wireParent(parent_);
+  if (!parentWired)
+    wireParent(parent_);
   if (previous)
     glutSetWindow(previous);
 }

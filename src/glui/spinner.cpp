@@ -95,6 +95,12 @@ void Spinner::draw(bool focused, Part pressed) const {
 namespace {
 glui::Spinner &self(GLUI_Spinner *spinner) { return *static_cast<glui::Spinner *>(spinner); }
 
+// A change by the program, which the panel shows.
+template <typename Change> void programChange(GLUI_Spinner *spinner, Change change) {
+  change(self(spinner).model());
+  self(spinner).panel().markDirty();
+}
+
 // Float to int without undefined behaviour for values beyond int's range.
 int saturatedInt(double value) {
   if (!(value > INT_MIN))
@@ -104,13 +110,11 @@ int saturatedInt(double value) {
 } // namespace
 
 void GLUI_Spinner::set_float_limits(float low, float high, int limit_type) {
-  self(this).model().setLimits(low, high, limit_type);
-  self(this).panel().markDirty();
+  programChange(this, [&](glui::SpinnerModel &m) { m.setLimits(low, high, limit_type); });
 }
 
 void GLUI_Spinner::set_int_limits(int low, int high, int limit_type) {
-  self(this).model().setLimits(low, high, limit_type);
-  self(this).panel().markDirty();
+  programChange(this, [&](glui::SpinnerModel &m) { m.setLimits(low, high, limit_type); });
 }
 
 float GLUI_Spinner::get_float_val() { return static_cast<float>(self(this).model().value()); }
@@ -118,11 +122,9 @@ float GLUI_Spinner::get_float_val() { return static_cast<float>(self(this).model
 int GLUI_Spinner::get_int_val() { return saturatedInt(self(this).model().value()); }
 
 void GLUI_Spinner::set_float_val(float value) {
-  self(this).model().setValue(value);
-  self(this).panel().markDirty();
+  programChange(this, [&](glui::SpinnerModel &m) { m.setValue(value); });
 }
 
 void GLUI_Spinner::set_int_val(int value) {
-  self(this).model().setValue(value);
-  self(this).panel().markDirty();
+  programChange(this, [&](glui::SpinnerModel &m) { m.setValue(value); });
 }
