@@ -20,7 +20,7 @@ void frame(benchmark::State &state) {
   velocity = 3.5f;
   initBalls();
   const long before = allocationCount();
-  for (auto _ : state) {
+  for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     simulateFrame();
     benchmark::DoNotOptimize(balls);
     benchmark::ClobberMemory();

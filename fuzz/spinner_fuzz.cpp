@@ -46,8 +46,9 @@ void checkInvariants(const glui::SpinnerModel &m, const Setup &s, const void *va
   const double value = m.value();
   check(std::isfinite(value));
   check(value >= m.low() && value <= m.high()); // the limits as the kind holds them
-  const double live = s.kind == glui::NumberKind::Int ? *static_cast<const int *>(var)
-                                                      : *static_cast<const float *>(var);
+  const double live = s.kind == glui::NumberKind::Int
+                          ? static_cast<double>(*static_cast<const int *>(var))
+                          : static_cast<double>(*static_cast<const float *>(var));
   check(std::isfinite(live) && live == value);
   check(m.text().size() <= glui::SpinnerModel::maxLength);
   check(m.caret() <= m.text().size());

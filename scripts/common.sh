@@ -5,8 +5,10 @@
 # display.
 run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth imagemagick)
-# On top of those, to build and run the tests, the fuzz target and the benchmarks.
-test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev clang libclang-rt-14-dev)
+# On top of those, to build and run the tests, the fuzz target and the benchmarks, and to
+# check the code's health.
+test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev clang libclang-rt-14-dev
+  clang-format clang-tidy)
 
 # Installs whichever of the given Debian packages are missing: as root directly,
 # otherwise through sudo.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
-# undefined behaviour) and the fuzz target, runs every test of both builds on a private
-# X server, then replays the fuzz corpus and fuzzes for a bounded time.
+# undefined behaviour) and the fuzz target, checks the code's health (clang-format,
+# clang-tidy), runs every test of both builds on a private X server, then replays the
+# fuzz corpus and fuzzes for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -13,6 +14,8 @@ for preset in release asan fuzz; do
 done
 
 status=0
+echo "== code health"
+scripts/lint.sh || status=1
 on_private_display bash -c '
   status=0
   for preset in release asan; do

@@ -136,6 +136,11 @@ TEST_F(Model, ReadsTheLiveVariableAtCreationAndWritesNothingBack) {
   m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
   EXPECT_EQ(velocity, 3.5f);
   EXPECT_EQ(callbackCount, 0);
+  // Past 2^24 an int no longer fits a float: it must be read without passing through one.
+  int big = (1 << 24) + 1;
+  SpinnerModel exact(Int, &big, 8, recordCallback);
+  EXPECT_EQ(exact.text(), "16777217");
+  EXPECT_EQ(big, (1 << 24) + 1);
 }
 
 TEST_F(Model, ALiveVariableHoldingNanOrInfinityIsShownSaneButNotWritten) {
@@ -282,8 +287,8 @@ TEST_F(Model, StepsClampOrWrapAtTheLimits) {
   };
   for (const StepCase &c : cases) {
     SCOPED_TRACE(c.what);
-    int intVar = static_cast<int>(c.start);
-    float floatVar = static_cast<float>(c.start);
+    auto intVar = static_cast<int>(c.start);
+    auto floatVar = static_cast<float>(c.start);
     void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
     SpinnerModel m(c.kind, var, 1, recordCallback);
     if (c.limitType != GLUI_LIMIT_NONE)

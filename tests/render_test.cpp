@@ -118,7 +118,7 @@ struct LightCase {
 };
 
 TEST_F(Scene, LightsSitFixedInEyeSpaceWithTheirValues) {
-  const float z = static_cast<float>(-50 * root2);
+  const auto z = static_cast<float>(-50 * root2);
   const LightCase lights[] = {
       {GL_LIGHT1, {0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.82f, 0.82f, 1}, {0, 500, z, 1}, {1, 0, 0}},
       {GL_LIGHT2, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, z, 1}, {1.5f, 0.01f, 0}},

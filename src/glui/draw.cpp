@@ -23,7 +23,7 @@ void begin(int width, int height) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
+  glOrtho(0, width, height, 0, -1, 1); // NOLINT(readability-suspicious-call-argument): y grows down
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
@@ -61,7 +61,8 @@ void raised(int x, int y, int width, int height, bool down) {
 }
 
 void arrow(int x, int y, int width, int height, bool up) {
-  const float cx = x + width / 2.0f, cy = y + height / 2.0f;
+  const float cx = static_cast<float>(x) + static_cast<float>(width) / 2;
+  const float cy = static_cast<float>(y) + static_cast<float>(height) / 2;
   const float half = 3, rise = up ? -2.0f : 2.0f;
   colour(ink);
   glBegin(GL_TRIANGLES);

@@ -34,8 +34,9 @@ SpinnerModel::SpinnerModel(NumberKind kind, void *liveVar, int id, GLUI_CB callb
     : kind_(kind), liveVar_(liveVar), id_(id), callback_(callback), low_(kindMin(kind)),
       high_(kindMax(kind)) {
   if (liveVar_)
-    value_ = representable(kind_ == NumberKind::Int ? *static_cast<int *>(liveVar_)
-                                                    : *static_cast<float *>(liveVar_),
+    value_ = representable(kind_ == NumberKind::Int
+                               ? static_cast<double>(*static_cast<int *>(liveVar_))
+                               : static_cast<double>(*static_cast<float *>(liveVar_)),
                            kind_);
   showValue();
 }

@@ -55,12 +55,12 @@ static void pointAway(Ball &self, const Ball &partner, double twoR) {
 }
 
 void collideBalls() {
-  const double twoR = static_cast<double>(2 * radius);
+  const auto twoR = static_cast<double>(2 * radius);
   for (int i = 0; i < numBalls - 1; ++i) {
     for (int j = i + 1; j < numBalls; ++j) {
       Ball &a = balls[i];
       Ball &b = balls[j];
-      const float distanceSquared =
+      const auto distanceSquared =
           static_cast<float>(std::pow(minus(a.x, b.x), 2) + std::pow(minus(a.y, b.y), 2) +
                              std::pow(minus(a.z, b.z), 2));
       if (twoR * twoR >= distanceSquared) {

@@ -12,7 +12,8 @@ constexpr unsigned long white = 0xffffff;
 constexpr int minimumBoxWidth = 40;
 
 bool dark(unsigned long rgb) {
-  const int r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+  const auto r = static_cast<int>((rgb >> 16) & 0xff), g = static_cast<int>((rgb >> 8) & 0xff),
+             b = static_cast<int>(rgb & 0xff);
   return r + g + b < 3 * 100;
 }
 
@@ -62,7 +63,7 @@ DarkShape rendered(const std::string &text) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1);
+  glOrtho(0, width, height, 0, -1, 1); // NOLINT(readability-suspicious-call-argument): y grows down
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glClearColor(1, 1, 1, 1);

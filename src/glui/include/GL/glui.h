@@ -8,8 +8,8 @@
 
 #include <string>
 
-typedef std::string GLUI_String;
-typedef void (*GLUI_Update_CB)(int id);
+using GLUI_String = std::string;
+using GLUI_Update_CB = void (*)(int id);
 
 // A control's callback: nothing, or a function given the control's id.
 class GLUI_CB {

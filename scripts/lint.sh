@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Checks the code's health: clang-format with the checked-in style, and clang-tidy with
+# the checked-in checks, every finding an error. Needs the release and fuzz builds to be
+# configured (scripts/test.sh does it; so does this script when they are not).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for preset in release fuzz; do
+  [ -f "build/$preset/compile_commands.json" ] || cmake --preset "$preset" >/dev/null
+done
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+# Each file is checked with the build that compiles it; headers are checked through them.
+tidy() {
+  local database=$1
+  shift
+  printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet
+}
+mapfile -t built < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
+echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
+tidy build/release "${built[@]}"
+tidy build/fuzz "${fuzzed[@]}"
+echo "No findings."
