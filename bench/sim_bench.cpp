@@ -5,15 +5,9 @@
 
 #include "allocation_counter.h"
 #include "sim/balls.h"
+#include "support/sim_frame.h"
 
 namespace {
-
-void simulateFrame() {
-  for (int i = 0; i < numBalls; ++i) {
-    stepBall(i);
-    collideBalls();
-  }
-}
 
 void frame(benchmark::State &state) {
   radius = static_cast<int>(state.range(0));

@@ -7,16 +7,9 @@
 #include <string>
 
 #include "sim/balls.h"
+#include "support/sim_frame.h"
 
 namespace {
-
-// One frame in the order the renderer drives it.
-void simulateFrame() {
-  for (int i = 0; i < numBalls; ++i) {
-    stepBall(i);
-    collideBalls();
-  }
-}
 
 // Puts every ball far from the others and from the walls, at rest, so a test can place
 // the few it needs without unwanted contacts.
