@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the release build and runs the benchmarks: one simulation frame (Google
-# Benchmark), the frame rates of the real drawing on a private X server, and the
-# instructions a frame costs with and without the panel, counted by callgrind.
+# Benchmark), the frame rates of the real drawing on a private X server, the program's
+# time from start to first frame and its memory, and the instructions a frame costs with
+# and without the panel, counted by callgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 cmake --preset release >/dev/null
-cmake --build --preset release --target sim_bench frame-rate
+cmake --build --preset release --target sim_bench frame-rate startup
 
 bench=build/release/bench
 on_wide_display() {
@@ -17,6 +18,7 @@ on_wide_display() {
 
 "$bench/sim_bench"
 on_wide_display "$bench/frame-rate"
+on_wide_display "$bench/startup"
 
 frames=10
 for kind in scene panel; do

@@ -4,11 +4,13 @@
 # To build and run the program, and to run it on a private X server when there is no
 # display.
 run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth imagemagick)
+  xvfb xauth imagemagick xdotool)
 # On top of those, to build and run the tests, the fuzz target and the benchmarks, and to
 # check the code's health.
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev clang libclang-rt-14-dev
-  clang-format clang-tidy)
+  clang-format clang-tidy gdb valgrind)
+# To make the Debian package and check it.
+package_packages=(dpkg-dev file desktop-file-utils)
 
 # Installs whichever of the given Debian packages are missing: as root directly,
 # otherwise through sudo.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and opens its window. With no display
 # (DISPLAY unset, as on a server) it runs the program on a private X server instead,
-# saves a screenshot and says where.
+# saves a screenshot and a short animation, and says where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -13,5 +13,5 @@ cmake --build --preset app
 if [ -n "${DISPLAY:-}" ]; then
   exec build/app/src/app/tavrel-balls
 fi
-echo "No display: running on a private X server for a screenshot."
-exec scripts/screenshot.sh build/screenshot.png
+echo "No display: running on a private X server for a screenshot and an animation."
+exec scripts/pictures.sh build

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "support/program.h"
+#include "support/program_path.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ const char *const title = "Tavrel Balls";
 
 class App : public testing::Test {
 protected:
-  Program program{TAVREL_BALLS};
+  Program program{programPath()};
   Window window = 0;
 
   void SetUp() override {
@@ -84,6 +87,20 @@ TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(program.output(), "");
+}
+
+TEST(Start, WithoutADisplayItSaysSoAndFails) {
+  const std::string command = "env -u DISPLAY '" + programPath() + "' 2>&1";
+  FILE *run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, run))
+    output += buffer;
+  const int status = pclose(run);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(output.find("failed to open display"), std::string::npos) << output;
 }
 
 } // namespace

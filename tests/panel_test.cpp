@@ -10,6 +10,7 @@
 
 #include "support/panel_view.h"
 #include "support/program.h"
+#include "support/program_path.h"
 #include "support/x_input.h"
 
 namespace {
@@ -30,7 +31,7 @@ bool eventually(const std::function<bool()> &condition, std::chrono::millisecond
 
 class Panel : public testing::Test {
 protected:
-  Program program{TAVREL_BALLS};
+  Program program{programPath()};
   XInput input{program.display()};
   Display *display = program.display();
   Window window = 0, panel = 0;

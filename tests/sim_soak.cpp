@@ -18,14 +18,14 @@ namespace {
 
 // How far a centre is outside the box, 0 when it is inside.
 double excursion(const Ball &b) {
-  return std::max({0.0, std::fabs(b.x) - 250.0, std::fabs(b.y) - 250.0,
-                   static_cast<double>(b.z), -500.0 - b.z});
+  return std::max({0.0, std::fabs(b.x) - 250.0, std::fabs(b.y) - 250.0, static_cast<double>(b.z),
+                   -500.0 - b.z});
 }
 
 bool allFinite() {
   return std::all_of(std::begin(balls), std::end(balls), [](const Ball &b) {
-    return std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) &&
-           std::isfinite(b.dx) && std::isfinite(b.dy) && std::isfinite(b.dz);
+    return std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(b.dx) &&
+           std::isfinite(b.dy) && std::isfinite(b.dz);
   });
 }
 

@@ -32,5 +32,5 @@ GLUI *GLUI_Master_Object::create_glui_subwindow(int parent_window, long flags) {
     std::fprintf(stderr, "GLUI: only panels docked at the top or bottom are supported\n");
     return nullptr;
   }
-  return new glui::Panel(parent_window, flags == GLUI_SUBWINDOW_TOP);
+  return glui::Panel::create(parent_window, flags == GLUI_SUBWINDOW_TOP);
 }

@@ -23,7 +23,7 @@ constexpr double repeatStart = 20;  // steps per second when repeating begins
 constexpr double repeatGrowth = 4;  // the rate multiplies by this each second
 constexpr double repeatMax = 1000;  // steps per second at most
 
-std::vector<Panel *> panels;
+std::vector<std::unique_ptr<Panel>> panels;
 long redraws = 0;
 
 int now() { return glutGet(GLUT_ELAPSED_TIME); }
@@ -76,11 +76,14 @@ void onParentMouse(int, int state, int, int) {
 
 // Once for each parent: its first panel installs the handlers.
 void wireParent(int parent) {
+  const int previous = glutGetWindow();
   glutSetWindow(parent);
   glutReshapeFunc(onParentReshape);
   glutKeyboardFunc(onParentKey);
   glutSpecialFunc(onParentSpecial);
   glutMouseFunc(onParentMouse);
+  if (previous)
+    glutSetWindow(previous);
 }
 
 } // namespace
@@ -103,19 +106,23 @@ Panel::Panel(int parentWindow, bool top)
   glutMouseWheelFunc(onWheel);
   glutKeyboardFunc(onKey);
   glutSpecialFunc(onSpecial);
-  const bool parentWired = std::any_of(panels.begin(), panels.end(),
-                                       [&](const Panel *p) { return p->parent_ == parent_; });
-  panels.push_back(this);
-  if (!parentWired)
-    wireParent(parent_);
   if (previous)
     glutSetWindow(previous);
 }
 
+Panel *Panel::create(int parentWindow, bool top) {
+  const bool parentWired = std::any_of(panels.begin(), panels.end(),
+                                       [&](const auto &p) { return p->parent_ == parentWindow; });
+  panels.push_back(std::unique_ptr<Panel>(new Panel(parentWindow, top)));
+  if (!parentWired)
+    wireParent(parentWindow);
+  return panels.back().get();
+}
+
 Panel *Panel::ofWindow(int window) {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     if (p->window_ == window)
-      return p;
+      return p.get();
   return nullptr;
 }
 
@@ -294,11 +301,11 @@ void Panel::special(int key) {
 
 bool Panel::anyHeld() {
   return std::any_of(panels.begin(), panels.end(),
-                     [](const Panel *p) { return p->hold_.spinner && !p->hold_.dragging; });
+                     [](const auto &p) { return p->hold_.spinner && !p->hold_.dragging; });
 }
 
 void Panel::serveAll() {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     p->serveHold();
 }
 
@@ -320,25 +327,25 @@ void Panel::serveHold() {
 }
 
 void Panel::parentReshaped(int parent, int width, int height) {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     if (p->parent_ == parent)
       p->dock(width, height);
 }
 
 void Panel::parentKey(int parent, unsigned char key) {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     if (p->parent_ == parent && p->focused_)
       p->key(key);
 }
 
 void Panel::parentSpecial(int parent, int key) {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     if (p->parent_ == parent && p->focused_)
       p->special(key);
 }
 
 void Panel::parentClicked(int parent) {
-  for (Panel *p : panels)
+  for (const auto &p : panels)
     if (p->parent_ == parent)
       p->blur();
 }

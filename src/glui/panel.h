@@ -15,7 +15,9 @@ namespace glui {
 // window; nothing about it runs per frame of the parent.
 class Panel final : public GLUI {
 public:
-  Panel(int parentWindow, bool top);
+  // A new panel on the parent window. Panels live until the process ends; the list of
+  // them owns them, so that they are freed at exit like any other static.
+  static Panel *create(int parentWindow, bool top);
 
   static Panel *ofWindow(int window); // the panel whose subwindow this is, or null
 
@@ -53,6 +55,8 @@ public:
   static void parentClicked(int parent);
 
 private:
+  Panel(int parentWindow, bool top);
+
   // A held arrow button: it steps once when pressed, repeats while held, and becomes a
   // drag once the mouse moves up or down.
   struct Hold {

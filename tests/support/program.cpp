@@ -28,7 +28,7 @@ void briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 } // namespace
 
-Program::Program(const std::string &path) {
+Program::Program(const std::string &path, const std::vector<std::string> &arguments) {
   display_ = XOpenDisplay(nullptr);
   if (!display_)
     throw std::runtime_error("no X display: set DISPLAY");
@@ -42,6 +42,11 @@ Program::Program(const std::string &path) {
   close(fd);
   outputPath_ = pattern;
 
+  std::vector<char *> argv{const_cast<char *>(path.c_str())};
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0)
@@ -54,7 +59,7 @@ Program::Program(const std::string &path) {
     const int out = open(outputPath_.c_str(), O_WRONLY | O_APPEND);
     dup2(out, 1);
     dup2(out, 2);
-    execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+    execvp(path.c_str(), argv.data());
     _exit(127);
   }
 }
@@ -121,4 +126,14 @@ std::string Program::output() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+long Program::statusField(const std::string &name) const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::string field;
+  long value = 0;
+  while (in >> field)
+    if (field == name && in >> value)
+      return value;
+  return -1;
 }

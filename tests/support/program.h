@@ -12,12 +12,13 @@
 // its windows on the X display, its pixels, what it prints and how it ends.
 class Program {
 public:
-  explicit Program(const std::string &path);
+  explicit Program(const std::string &path, const std::vector<std::string> &arguments = {});
   ~Program(); // kills the process if it is still running
   Program(const Program &) = delete;
   Program &operator=(const Program &) = delete;
 
   Display *display() const { return display_; }
+  pid_t pid() const { return pid_; }
 
   // Mapped top-level windows with this title, waiting up to the timeout for the first.
   std::vector<Window> waitForWindows(const char *title, double seconds);
@@ -31,10 +32,16 @@ public:
   // The processor time the process has used so far, as top shows it.
   double cpuSeconds() const;
 
+  // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
+  long residentKiB() const { return statusField("VmRSS:"); }
+  long peakResidentKiB() const { return statusField("VmHWM:"); }
+
   // Everything the process wrote to its standard output and error so far.
   std::string output() const;
 
 private:
+  long statusField(const std::string &name) const;
+
   pid_t pid_ = -1;
   std::string outputPath_;
   Display *display_ = nullptr;

@@ -46,11 +46,19 @@ void XInput::wheel(Window window, int x, int y, int notches) {
 }
 
 void XInput::key(const char *keysym) {
+  keyDown(keysym);
+  keyUp(keysym);
+}
+
+void XInput::keyDown(const char *keysym) { fakeKey(keysym, True); }
+
+void XInput::keyUp(const char *keysym) { fakeKey(keysym, False); }
+
+void XInput::fakeKey(const char *keysym, int down) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
   if (!code)
     throw std::runtime_error(std::string("no key for ") + keysym);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XTestFakeKeyEvent(display_, code, down, CurrentTime);
   XFlush(display_);
 }
 

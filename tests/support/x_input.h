@@ -18,9 +18,14 @@ public:
   void wheel(Window window, int x, int y, int notches);
   // Presses and releases a key by its X keysym name: "5", "period", "Return", "Up"...
   void key(const char *keysym);
+  // A key held down and let go, for modifiers.
+  void keyDown(const char *keysym);
+  void keyUp(const char *keysym);
   // Types the text with the keys that make its characters (digits, '.', '-', letters).
   void type(const std::string &text);
 
 private:
+  void fakeKey(const char *keysym, int down);
+
   Display *display_;
 };

@@ -1,0 +1,59 @@
+// How long the real program takes from being started to its first frame on screen, and
+// how much memory it holds once running. The first frame counts as shown when the
+// window's pixels hold the balls' colours, read back from the X server.
+//
+//   startup [runs]   (needs an X display; scripts/bench.sh starts one)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "support/program.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool showsBalls(Display *display, Window window) {
+  const Capture c = capture(display, window);
+  return std::any_of(c.pixels.begin(), c.pixels.end(), [](unsigned long p) {
+    const int r = static_cast<int>((p >> 16) & 0xff), g = static_cast<int>((p >> 8) & 0xff),
+              b = static_cast<int>(p & 0xff);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
+  });
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  std::vector<double> milliseconds;
+  long peakKiB = 0;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    Program program(TAVREL_BALLS);
+    std::vector<Window> windows;
+    while (windows.empty() || !showsBalls(program.display(), windows.front())) {
+      if (Clock::now() - start > std::chrono::seconds(30)) {
+        std::fprintf(stderr, "no frame within 30 s\n");
+        return 1;
+      }
+      windows = viewableWindowsTitled(program.display(), "Tavrel Balls");
+    }
+    milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (run == 0) { // how much it holds after a few seconds of drawing
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      peakKiB = program.peakResidentKiB();
+    }
+  }
+  std::sort(milliseconds.begin(), milliseconds.end());
+  std::printf("start to first frame: median %.0f ms, fastest %.0f ms, slowest %.0f ms (%d runs)\n",
+              milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.back(),
+              runs);
+  std::printf("peak resident memory after 5 s of drawing: %.1f MiB\n",
+              static_cast<double>(peakKiB) / 1024);
+  return 0;
+}
