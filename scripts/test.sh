@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz target, checks the code's health (clang-format,
-# clang-tidy), runs every test of both builds on a private X server, replays the fuzz
-# corpus and fuzzes for a bounded time, then checks the Debian package: installed with
-# apt-get, run, and removed.
+# clang-tidy), runs every test of both builds on private X servers while it replays the
+# fuzz corpus and fuzzes for a bounded time, then checks the Debian package: installed
+# with apt-get, run, and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -17,15 +17,27 @@ done
 status=0
 echo "== code health"
 scripts/lint.sh || status=1
-on_private_display bash -c '
-  status=0
-  for preset in release asan; do
-    echo "== tests of the $preset build"
-    ctest --preset "$preset" -j "$(nproc)" || status=1
-  done
-  exit $status' || status=1
-echo "== fuzzing"
-ctest --preset fuzz || status=1
+
+# The two builds' tests run side by side, each on an X server of its own, with the fuzzer
+# beside them; each one's output is shown once it has ended. The servers start a few seconds
+# apart: xvfb-run picks a free display number by looking, and two starting at once could
+# pick the same one.
+logs=build/test-logs
+mkdir -p "$logs"
+on_private_display ctest --preset release -j "$(nproc)" >"$logs/release.log" 2>&1 &
+runs=("tests of the release build:release:$!")
+sleep 5
+on_private_display ctest --preset asan -j "$(nproc)" >"$logs/asan.log" 2>&1 &
+runs+=("tests of the sanitizer build:asan:$!")
+ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
+runs+=("fuzzing:fuzz:$!")
+for run in "${runs[@]}"; do
+  IFS=: read -r what log pid <<<"$run"
+  wait "$pid" || status=1
+  echo "== $what"
+  cat "$logs/$log.log"
+done
+
 echo "== the Debian package"
 scripts/check-package.sh || status=1
 exit $status

@@ -120,7 +120,9 @@ int main(int argc, char **argv) {
       ++failures;
     }
   }
-  if (!failures)
+  if (failures)
+    std::printf("memcheck's log and the frame counts are kept in %s\n", dir.c_str());
+  else
     std::filesystem::remove_all(dir);
   return failures ? 1 : 0;
 }
