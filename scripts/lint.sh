@@ -14,10 +14,12 @@ echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
 # Each file is checked with the build that compiles it; headers are checked through them.
+# Only findings are shown, not the compiler's count of the warnings it hid.
 tidy() {
   local database=$1
   shift
-  printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet
+  printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
+    { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
 mapfile -t built < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
