@@ -17,8 +17,9 @@ on_wide_display() {
 }
 
 "$bench/sim_bench"
-on_wide_display "$bench/frame-rate"
-on_wide_display "$bench/startup"
+# One server for both: a server that has just stopped can still take its socket away from
+# the next one with the same number.
+on_wide_display bash -c '"$1/frame-rate" && "$1/startup"' benchmarks "$bench"
 
 frames=10
 for kind in scene panel; do
