@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -90,14 +91,26 @@ TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {
 }
 
 TEST(Start, WithoutADisplayItSaysSoAndFails) {
-  const std::string command = "env -u DISPLAY '" + programPath() + "' 2>&1";
-  FILE *run = popen(command.c_str(), "r");
-  ASSERT_NE(run, nullptr);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const std::string path = programPath();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    dup2(pipeFds[1], 1);
+    dup2(pipeFds[1], 2);
+    execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
   std::string output;
   char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, run))
-    output += buffer;
-  const int status = pclose(run);
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_NE(output.find("failed to open display"), std::string::npos) << output;
