@@ -13,12 +13,10 @@ cmake --build --preset release --target sim_bench frame-rate startup
 
 bench=build/release/bench
 on_wide_display() {
-  xvfb-run --auto-servernum --server-args='-screen 0 1700x700x24 -nolisten tcp' "$@"
+  scripts/private-display.sh -s 1700x700 "$@"
 }
 
 "$bench/sim_bench"
-# One server for both: a server that has just stopped can still take its socket away from
-# the next one with the same number.
 on_wide_display bash -c '"$1/frame-rate" && "$1/startup"' benchmarks "$bench"
 
 frames=10

@@ -35,5 +35,5 @@ install_packages() {
 
 # Runs a command on a private virtual X server that is started for it and stopped after.
 on_private_display() {
-  xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24 -nolisten tcp' "$@"
+  scripts/private-display.sh "$@"
 }

@@ -19,14 +19,11 @@ echo "== code health"
 scripts/lint.sh || status=1
 
 # The two builds' tests run side by side, each on an X server of its own, with the fuzzer
-# beside them; each one's output is shown once it has ended. The servers start a few seconds
-# apart: xvfb-run picks a free display number by looking, and two starting at once could
-# pick the same one.
+# beside them; each one's output is shown once it has ended.
 logs=build/test-logs
 mkdir -p "$logs"
 on_private_display ctest --preset release -j "$(nproc)" >"$logs/release.log" 2>&1 &
 runs=("tests of the release build:release:$!")
-sleep 5
 on_private_display ctest --preset asan -j "$(nproc)" >"$logs/asan.log" 2>&1 &
 runs+=("tests of the sanitizer build:asan:$!")
 ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
