@@ -15,17 +15,16 @@ fi
 scripts/package.sh
 deb=$(echo build/package/tavrel-balls_*.deb)
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-remove() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tavrel-balls >/dev/null; }
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
-trap remove EXIT
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
+apt_get install "./$deb"
+trap "apt_get remove tavrel-balls" EXIT
 
 desktop-file-validate /usr/share/applications/tavrel-balls.desktop
-[ -f /usr/share/icons/hicolor/scalable/apps/tavrel-balls.svg ]
+[ -f /usr/share/icons/hicolor/scalable/apps/tavrel-balls.svg ] ||
+  { echo "The package installed no icon" >&2; exit 1; }
 TAVREL_BALLS_PROGRAM=/usr/bin/tavrel-balls on_private_display "$tests"
 
-remove
+apt_get remove tavrel-balls
 trap - EXIT
 if [ -e /usr/bin/tavrel-balls ]; then
   echo "Removing the package left /usr/bin/tavrel-balls behind" >&2

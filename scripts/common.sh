@@ -12,8 +12,12 @@ test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev clang libcla
 # To make the Debian package and check it.
 package_packages=(dpkg-dev file desktop-file-utils)
 
-# Installs whichever of the given Debian packages are missing: as root directly,
-# otherwise through sudo.
+# Runs a command as root: directly when root already, otherwise through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whichever of the given Debian packages are missing.
 install_packages() {
   local missing=() package
   for package in "$@"; do
@@ -25,11 +29,9 @@ install_packages() {
     echo "This needs Debian's packages: ${missing[*]}" >&2
     return 1
   fi
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
 

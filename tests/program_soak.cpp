@@ -233,8 +233,6 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool alive(Program &program) { return kill(program.pid(), 0) == 0; }
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -275,14 +273,14 @@ int main(int argc, char **argv) {
 
   const auto start = Clock::now();
   auto nextRead = start;
-  while (secondsSince(start) < seconds && alive(program)) {
+  while (secondsSince(start) < seconds && program.running()) {
     monkey.act();
     if (Clock::now() < nextRead)
       continue;
     nextRead = Clock::now() + 3s;
     LiveValues live;
     if (!readLiveValues(program.pid(), live)) {
-      if (alive(program))
+      if (program.running())
         fault("gdb could not read the live values");
       break;
     }
@@ -305,9 +303,7 @@ int main(int argc, char **argv) {
     }
   }
 
-  if (!alive(program)) {
-    int status = 0;
-    program.waitForExit(1, status);
+  if (int status = 0; program.waitForExit(0, status)) {
     fault("the program ended under input, status " + std::to_string(status));
   }
   const long endKiB = program.residentKiB(), peakKiB = program.peakResidentKiB();

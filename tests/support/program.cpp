@@ -95,16 +95,20 @@ void Program::requestClose(Window window) {
   XFlush(display_);
 }
 
+bool Program::running() {
+  if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_)
+    pid_ = -1;
+  return pid_ > 0;
+}
+
 bool Program::waitForExit(double seconds, int &status) {
   const auto deadline = after(seconds);
-  while (Clock::now() < deadline) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return true;
-    }
+  while (running() && Clock::now() < deadline)
     briefly();
-  }
-  return false;
+  if (running())
+    return false;
+  status = status_;
+  return true;
 }
 
 double Program::cpuSeconds() const {

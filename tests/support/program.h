@@ -26,6 +26,9 @@ public:
   // Asks the window to close, as a window manager does when the user closes it.
   void requestClose(Window window);
 
+  // False once the process has ended, even if nobody has waited for it yet.
+  bool running();
+
   // True when the process ended within the timeout; status is as waitpid gives it.
   bool waitForExit(double seconds, int &status);
 
@@ -42,7 +45,8 @@ public:
 private:
   long statusField(const std::string &name) const;
 
-  pid_t pid_ = -1;
+  pid_t pid_ = -1; // -1 once the process has ended
+  int status_ = 0; // how it ended
   std::string outputPath_;
   Display *display_ = nullptr;
 };
