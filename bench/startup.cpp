@@ -19,11 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 bool showsBalls(Display *display, Window window) {
   const Capture c = capture(display, window);
-  return std::any_of(c.pixels.begin(), c.pixels.end(), [](unsigned long p) {
-    const int r = static_cast<int>((p >> 16) & 0xff), g = static_cast<int>((p >> 8) & 0xff),
-              b = static_cast<int>(p & 0xff);
-    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
-  });
+  return std::any_of(c.pixels.begin(), c.pixels.end(), coloured);
 }
 
 } // namespace

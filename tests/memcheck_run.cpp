@@ -49,13 +49,10 @@ std::string contents(const std::string &path) {
 std::string summary(const std::string &log) {
   std::istringstream lines(log);
   std::string line, picked;
-  for (const char *mark : {"definitely lost:", "indirectly lost:", "ERROR SUMMARY:"}) {
-    lines.clear();
-    lines.seekg(0);
-    while (std::getline(lines, line))
-      if (line.find(mark) != std::string::npos)
-        picked += line.substr(line.find(mark)) + "\n";
-  }
+  while (std::getline(lines, line))
+    for (const char *mark : {"definitely lost:", "indirectly lost:", "ERROR SUMMARY:"})
+      if (const auto at = line.find(mark); at != std::string::npos)
+        picked += line.substr(at) + "\n";
   return picked;
 }
 

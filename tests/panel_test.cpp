@@ -246,11 +246,8 @@ TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
 // Pixels of the picture that are neither grey (walls) nor white (background).
 int colouredPixels(const Capture &c) {
   int count = 0;
-  for (unsigned long p : c.pixels) {
-    const auto r = static_cast<int>((p >> 16) & 0xff), g = static_cast<int>((p >> 8) & 0xff),
-               b = static_cast<int>(p & 0xff);
-    count += std::max({r, g, b}) - std::min({r, g, b}) > 40;
-  }
+  for (unsigned long p : c.pixels)
+    count += coloured(p);
   return count;
 }
 

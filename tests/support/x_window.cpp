@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstring>
 
 Capture capture(Display *display, Window window) {
@@ -19,6 +20,12 @@ Capture capture(Display *display, Window window) {
       c.pixels.push_back(XGetPixel(image, x, y));
   XDestroyImage(image);
   return c;
+}
+
+bool coloured(unsigned long rgb) {
+  const auto r = static_cast<int>((rgb >> 16) & 0xff), g = static_cast<int>((rgb >> 8) & 0xff),
+             b = static_cast<int>(rgb & 0xff);
+  return std::max({r, g, b}) - std::min({r, g, b}) > 40;
 }
 
 Geometry geometryOf(Display *display, Window window) {

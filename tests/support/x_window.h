@@ -16,6 +16,10 @@ struct Capture {
 };
 Capture capture(Display *display, Window window);
 
+// Whether a pixel shows a colour, as the balls do, rather than the greys and white of the
+// walls and background.
+bool coloured(unsigned long rgb);
+
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0; // x and y relative to the parent
 };
