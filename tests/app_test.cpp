@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/program_path.h"
 
@@ -26,6 +25,20 @@ protected:
     ASSERT_EQ(windows.size(), 1u) << "exactly one window titled " << title;
     window = windows.front();
   }
+
+  // The window shows a frame: the white background in its corner and the box in the
+  // middle. Until the first frame it is black.
+  static bool drawn(const Capture &picture) {
+    return picture.width > 0 && picture.at(2, 2) == 0xffffffu &&
+           picture.at(picture.width / 2, picture.height / 3) != 0xffffffu;
+  }
+
+  Capture firstFrame() {
+    Capture picture;
+    EXPECT_TRUE(eventually([&] { return drawn(picture = capture(program.display(), window)); }))
+        << "the window showed no frame";
+    return picture;
+  }
 };
 
 TEST_F(App, OpensItsWindowAt50By50Sized800By600) {
@@ -40,15 +53,15 @@ TEST_F(App, OpensItsWindowAt50By50Sized800By600) {
 }
 
 TEST_F(App, KeepsDrawingNewFrames) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Capture previous = capture(program.display(), window);
+  Capture previous = firstFrame();
   ASSERT_EQ(previous.width, 800);
-  EXPECT_EQ(previous.at(2, 2), 0xffffffu) << "white background in the corner";
   EXPECT_NE(previous.at(400, 300), 0xffffffu) << "the box in the middle";
   for (int k = 0; k < 3; ++k) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Capture next = capture(program.display(), window);
-    EXPECT_NE(next.pixels, previous.pixels) << "the balls moved between captures";
+    Capture next;
+    EXPECT_TRUE(eventually([&] {
+      next = capture(program.display(), window);
+      return next.pixels != previous.pixels;
+    })) << "the balls moved between captures";
     previous = std::move(next);
   }
 }
@@ -58,30 +71,35 @@ bool white(unsigned long pixel) { return pixel == 0xffffff; }
 // The viewport follows the window while the projection keeps its square aspect, so the
 // same picture is drawn scaled to the new size: where the background shows at full size,
 // it shows at half size too, but for the moving balls. The docked panel along the bottom
-// keeps its height, so only the rows above it are compared.
+// keeps its height, so only the rows above it are compared. Until a frame is drawn at the
+// new size the window still shows the corner of the old picture, so the test waits for
+// the scaled picture to appear.
 TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const Capture full = capture(program.display(), window);
+  const Capture full = firstFrame();
+  ASSERT_EQ(full.width, 800);
   XResizeWindow(program.display(), window, 400, 300);
   XSync(program.display(), False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const Capture half = capture(program.display(), window);
-  ASSERT_EQ(half.width, 400);
-  ASSERT_EQ(half.height, 300);
 
-  int panelHeight = 0;
-  for (Window child : childrenOf(program.display(), window))
-    panelHeight = std::max(panelHeight, geometryOf(program.display(), child).height);
-  const int rows = half.height - panelHeight;
-  int agree = 0;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < half.width; ++x)
-      agree += white(half.at(x, y)) == white(full.at(2 * x, 2 * y));
-  EXPECT_GT(agree, 0.97 * half.width * rows);
+  int agree = 0, rows = 0;
+  const bool scaled = eventually([&] {
+    const Capture half = capture(program.display(), window);
+    if (half.width != 400 || half.height != 300)
+      return false;
+    int panelHeight = 0;
+    for (Window child : childrenOf(program.display(), window))
+      panelHeight = std::max(panelHeight, geometryOf(program.display(), child).height);
+    rows = half.height - panelHeight;
+    agree = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < half.width; ++x)
+        agree += white(half.at(x, y)) == white(full.at(2 * x, 2 * y));
+    return agree > 0.97 * half.width * rows;
+  });
+  EXPECT_TRUE(scaled) << agree << " of " << 400 * rows << " pixels agree with the full picture";
 }
 
 TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  firstFrame();
   program.requestClose(window);
   int status = -1;
   ASSERT_TRUE(program.waitForExit(10, status));

@@ -30,7 +30,7 @@ int openTestWindow(const char *title, int width, int height, int x, int y) {
   const int window = glutCreateWindow(title);
   exposed = false;
   glutDisplayFunc(onFirstDisplay);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!exposed) {
     if (std::chrono::steady_clock::now() > deadline) {
       std::fprintf(stderr, "test window was never exposed\n");
