@@ -17,6 +17,27 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Runs apt-get as root, without questions. While another apt-get or an unattended upgrade
+# holds the package manager's lock it waits for it: dpkg's lock through apt's own timeout,
+# and the package lists' lock, which apt-get update does not wait for, by trying again.
+apt_get() {
+  local try errors
+  errors=$(mktemp)
+  for try in $(seq 60); do
+    if as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 \
+      "$@" 2>"$errors"; then
+      rm -f "$errors"
+      return 0
+    fi
+    grep -q 'Could not get lock\|Unable to lock' "$errors" || break
+    [ "$try" -eq 1 ] && echo "Waiting for another package manager to finish" >&2
+    sleep 10
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+  return 1
+}
+
 # Installs whichever of the given Debian packages are missing.
 install_packages() {
   local missing=() package
@@ -30,9 +51,16 @@ install_packages() {
     return 1
   fi
   echo "Installing ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  apt_get update
+  apt_get install --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures a preset of CMakePresets.json and prints the folder it builds in, as CMake
+# itself reports it; the build's programs are in its bin/.
+build_dir() {
+  local output
+  output=$(cmake --preset "$1") || { echo "$output" >&2; return 1; }
+  sed -n 's/^-- Build files have been written to: //p' <<<"$output"
 }
 
 # Runs a command on a private virtual X server that is started for it and stopped after.
