@@ -8,10 +8,10 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
-cmake --preset release >/dev/null
+release=$(build_dir release)
 cmake --build --preset release --target sim_bench frame-rate startup
 
-bench=build/release/bench
+bench=$release/bin
 on_wide_display() {
   scripts/private-display.sh -s 1700x700 "$@"
 }
@@ -22,6 +22,6 @@ on_wide_display bash -c '"$1/frame-rate" && "$1/startup"' benchmarks "$bench"
 frames=10
 for kind in scene panel; do
   on_wide_display valgrind --tool=callgrind --toggle-collect='measuredFrames*' \
-    --callgrind-out-file="build/release/callgrind.$kind" "$bench/frame-rate" count "$kind" "$frames" \
+    --callgrind-out-file="$release/callgrind.$kind" "$bench/frame-rate" count "$kind" "$frames" \
     2>&1 | sed -n 's/.*Collected : */'"$kind"': instructions in '"$frames"' frames: /p'
 done

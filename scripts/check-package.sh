@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-tests=build/release/tests/app_test
+tests=$(build_dir release)/bin/app_test
 [ -x "$tests" ] || { echo "Build the tests first: scripts/test.sh" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' tavrel-balls 2>/dev/null | grep -q 'install ok installed'; then
   echo "A tavrel-balls package is installed already: left alone, and the package not checked."

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Checks the code's health: clang-format with the checked-in style, and clang-tidy with
-# the checked-in checks, every finding an error. Needs the release and fuzz builds to be
-# configured (scripts/test.sh does it; so does this script when they are not).
+# the checked-in checks, every finding an error. Each file is checked as the release or
+# fuzz build compiles it, so it configures those (it need not build them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh
 
-for preset in release fuzz; do
-  [ -f "build/$preset/compile_commands.json" ] || cmake --preset "$preset" >/dev/null
-done
+release=$(build_dir release)
+fuzz=$(build_dir fuzz)
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
@@ -24,6 +24,6 @@ tidy() {
 mapfile -t built < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
-tidy build/release "${built[@]}"
-tidy build/fuzz "${fuzzed[@]}"
+tidy "$release" "${built[@]}"
+tidy "$fuzz" "${fuzzed[@]}"
 echo "No findings."

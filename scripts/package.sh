@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${package_packages[@]}"
-cmake --preset app >/dev/null
+app=$(build_dir app)
 cmake --build --preset app
 rm -f build/package/*.deb
-cpack --config build/app/CPackConfig.cmake -B build/package >/dev/null
+cpack --config "$app/CPackConfig.cmake" -B build/package >/dev/null
 ls -l build/package/*.deb

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Runs the program on a private X server and saves a screenshot of its window and a short
 # animated GIF, in which the radius is typed into the panel halfway through.
-# Usage: scripts/pictures.sh [directory] (default build): writes screenshot.png and
-# animation.gif there. The program must be built (scripts/run.sh builds it).
+# Usage: scripts/pictures.sh [directory] (default: the app preset's build folder): writes
+# screenshot.png and animation.gif there, after building the program if it needs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-out=$(realpath -m "${1:-build}")
-program=build/app/src/app/tavrel-balls
-[ -x "$program" ] || { echo "Build the program first: scripts/run.sh" >&2; exit 1; }
+app=$(build_dir app)
+cmake --build --preset app >/dev/null
+program=$app/bin/tavrel-balls
+out=$(realpath -m "${1:-$app}")
 mkdir -p "$out"
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
@@ -18,7 +19,8 @@ trap 'rm -rf "$frames"' EXIT
 # box is at (245, 580) in it.
 on_private_display bash -c '
   "$1" & pid=$!
-  sleep 3
+  xdotool search --sync --onlyvisible --name "^Tavrel Balls\$" >/dev/null
+  sleep 2
   import -window root -crop 800x600+50+50 +repage "$2/screenshot.png"
   shoot() { for k in $(seq -w "$1" "$2"); do
     import -window root -crop 800x600+50+50 +repage "$3/frame$k.png"; sleep 0.05

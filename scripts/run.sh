@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}"
-cmake --preset app >/dev/null
+app=$(build_dir app)
 cmake --build --preset app
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec build/app/src/app/tavrel-balls
+  exec "$app/bin/tavrel-balls"
 fi
 echo "No display: running on a private X server for a screenshot and an animation."
-exec scripts/pictures.sh build
+exec scripts/pictures.sh "$app"

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 minutes=${1:-30}
 install_packages "${run_packages[@]}" "${test_packages[@]}"
-cmake --preset asan >/dev/null
+asan=$(build_dir asan)
 cmake --build --preset asan --target program_soak tavrel-balls
 export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
-on_private_display build/asan/tests/program_soak build/asan/src/app/tavrel-balls \
+on_private_display "$asan/bin/program_soak" "$asan/bin/tavrel-balls" \
   "$((minutes * 60))" ${2:+"$2"}

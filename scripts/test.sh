@@ -1,33 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz target, checks the code's health (clang-format,
-# clang-tidy), runs every test of both builds on private X servers while it replays the
-# fuzz corpus and fuzzes for a bounded time, then checks the Debian package: installed
-# with apt-get, run, and removed.
+# clang-tidy), runs every test of both builds while it replays the fuzz corpus and fuzzes
+# for a bounded time, then checks the Debian package: installed with apt-get, run, and
+# removed. CTest starts the virtual X servers that the tests need itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
-for preset in release asan fuzz; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
+jobs=$(nproc)
+logs=$(build_dir release)/test-logs
+mkdir -p "$logs"
+for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
+
+# The release build's tests start as soon as it is built, memcheck (the longest) first;
+# the other builds compile and the code is checked beside them. Each run's output is
+# shown once it has ended.
+cmake --build --preset release
+ctest --preset release -j "$jobs" >"$logs/release.log" 2>&1 &
+runs=("tests of the release build:release:$!")
+cmake --build --preset asan
+ctest --preset asan -j "$jobs" >"$logs/asan.log" 2>&1 &
+runs+=("tests of the sanitizer build:asan:$!")
+cmake --build --preset fuzz
+ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
+runs+=("fuzzing:fuzz:$!")
 
 status=0
 echo "== code health"
 scripts/lint.sh || status=1
-
-# The two builds' tests run side by side, each on an X server of its own, with the fuzzer
-# beside them; each one's output is shown once it has ended.
-logs=build/test-logs
-mkdir -p "$logs"
-on_private_display ctest --preset release -j "$(nproc)" >"$logs/release.log" 2>&1 &
-runs=("tests of the release build:release:$!")
-on_private_display ctest --preset asan -j "$(nproc)" >"$logs/asan.log" 2>&1 &
-runs+=("tests of the sanitizer build:asan:$!")
-ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
-runs+=("fuzzing:fuzz:$!")
 for run in "${runs[@]}"; do
   IFS=: read -r what log pid <<<"$run"
   wait "$pid" || status=1
