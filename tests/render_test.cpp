@@ -2,10 +2,13 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "render/scene.h"
 #include "sim/balls.h"
+#include "support/sim_frame.h"
 #include "support/test_window.h"
 
 namespace {
@@ -183,6 +186,30 @@ TEST_F(Scene, EachFrameStepsEveryBallOnce) {
   drawFrame();
   for (int i = 0; i < numBalls; ++i)
     EXPECT_FLOAT_EQ(balls[i].y, 0.5f * static_cast<float>(i + 1)) << i;
+}
+
+// The tests, the soak and the benchmark simulate the frames the program draws: a frame
+// drawn must advance the table exactly as a simulated frame does, contacts and all.
+TEST_F(Scene, ADrawnFrameAdvancesTheTableExactlyAsASimulatedOne) {
+  radius = 100; // the five overlap on their starting line: every pass rewrites directions
+  const int frames = 60;
+  for (int frame = 0; frame < frames; ++frame)
+    drawFrame();
+  Ball drawn[numBalls];
+  std::copy(std::begin(balls), std::end(balls), drawn);
+
+  initBalls();
+  for (int frame = 0; frame < frames; ++frame)
+    simulateFrame();
+  for (int i = 0; i < numBalls; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(balls[i].x, drawn[i].x);
+    EXPECT_EQ(balls[i].y, drawn[i].y);
+    EXPECT_EQ(balls[i].z, drawn[i].z);
+    EXPECT_EQ(balls[i].dx, drawn[i].dx);
+    EXPECT_EQ(balls[i].dy, drawn[i].dy);
+    EXPECT_EQ(balls[i].dz, drawn[i].dz);
+  }
 }
 
 TEST_F(Scene, BackgroundIsWhiteAndTheBackWallIsTheDarkest) {

@@ -96,14 +96,14 @@ void drawScene() {
   glEnable(GL_COLOR_MATERIAL);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
-  // The one place where simulation and drawing meet: each ball is stepped and the
-  // contacts resolved just before that ball is drawn, so ball i is drawn at its new
-  // position after being tested against balls i+1..4 at their previous ones.
+  // The one place where simulation and drawing meet: the world has no clock and takes
+  // one step for every frame drawn. Each ball is advanced (stepped, then the contacts
+  // resolved) just before that ball is drawn, so ball i is drawn at its new position
+  // after being tested against balls i+1..4 at their previous ones.
   for (int i = 0; i < numBalls; ++i) {
     glPushMatrix();
     enterBox();
-    stepBall(i);
-    collideBalls();
+    advanceBall(i);
     drawBall(i);
     glPopMatrix();
   }
