@@ -212,6 +212,31 @@ TEST_F(Scene, ADrawnFrameAdvancesTheTableExactlyAsASimulatedOne) {
   }
 }
 
+// The walls carry no normals of their own. After the spheres, which are drawn from vertex
+// arrays, GL leaves the current normal undefined: whatever it was, the walls must be lit
+// with (0, 0, 1), as Mesa, which keeps its initial normal, has always shown them.
+TEST_F(Scene, WallsAreLitTheSameWhateverNormalWasCurrent) {
+  glNormal3f(0, 0, 1);
+  const Frame expected = drawFrame();
+  const GLfloat others[][3] = {{0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0.6f, 0, 0.8f}};
+  for (const GLfloat *normal : others) {
+    SCOPED_TRACE(testing::Message() << "normal " << normal[0] << " " << normal[1] << " "
+                                    << normal[2] << " current before the frame");
+    initScene(); // the same table as for the expected frame
+    glNormal3fv(normal);
+    const Frame frame = drawFrame();
+    GLfloat current[4];
+    glGetFloatv(GL_CURRENT_NORMAL, current);
+    EXPECT_EQ(current[0], 0);
+    EXPECT_EQ(current[1], 0);
+    EXPECT_EQ(current[2], 1);
+    int differing = 0;
+    for (size_t k = 0; k < frame.rgb.size(); k += 3)
+      differing += !std::equal(&frame.rgb[k], &frame.rgb[k] + 3, &expected.rgb[k]);
+    EXPECT_EQ(differing, 0) << "pixels lit otherwise";
+  }
+}
+
 TEST_F(Scene, BackgroundIsWhiteAndTheBackWallIsTheDarkest) {
   freezeOutOfSight();
   const Frame frame = drawFrame();

@@ -61,9 +61,11 @@ static void drawBall(int i) {
   glutSolidSphere(static_cast<double>(radius), 50, 50);
 }
 
-// The walls carry no normals of their own: they are lit with whatever normal the last
-// sphere left current.
+// The walls share one normal, (0, 0, 1), set here: the spheres are drawn from vertex
+// arrays, after which GL leaves the current normal undefined. Mesa keeps its initial
+// (0, 0, 1), so this is the picture the walls always had there.
 static void drawBox() {
+  glNormal3f(0, 0, 1);
   glBegin(GL_QUADS); // back, z = -500
   glVertex3f(-250, -250, -500);
   glVertex3f(250, -250, -500);
