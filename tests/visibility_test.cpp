@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -37,15 +38,37 @@ bool eventually(const std::function<bool()> &condition, std::chrono::millisecond
   return true;
 }
 
+// The X server resets when its last client leaves, and a connection opened during the
+// reset can fail: here one test's program and connection go just before the next test
+// opens its own. A connection held for the whole run keeps the server from resetting.
+class HeldDisplay : public testing::Environment {
+public:
+  void SetUp() override { display_ = XOpenDisplay(nullptr); }
+  void TearDown() override {
+    if (display_)
+      XCloseDisplay(display_);
+  }
+
+private:
+  Display *display_ = nullptr;
+};
+
+testing::Environment *const heldDisplay = testing::AddGlobalTestEnvironment(new HeldDisplay);
+
+bool sameBall(const Ball &a, const Ball &b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.dx == b.dx && a.dy == b.dy && a.dz == b.dz;
+}
+
+bool sameBalls(const Ball *a, const Ball *b) { return std::equal(a, a + numBalls, b, sameBall); }
+
 // What the simulation works on: the ball table and the two live settings.
 struct Table {
   Ball balls[numBalls];
   float velocity;
   int radius;
 
-  bool operator==(const Table &o) const { // bit for bit: "exactly", not "nearly"
-    return std::memcmp(balls, o.balls, sizeof balls) == 0 &&
-           std::memcmp(&velocity, &o.velocity, sizeof velocity) == 0 && radius == o.radius;
+  bool operator==(const Table &o) const { // exactly, not nearly
+    return sameBalls(balls, o.balls) && velocity == o.velocity && radius == o.radius;
   }
   bool operator!=(const Table &o) const { return !(*this == o); }
 };
@@ -58,7 +81,7 @@ long framesBetween(const Table &from, const Table &to, long limit) {
   radius = from.radius;
   for (long n = 1; n <= limit; ++n) {
     simulateFrame();
-    if (std::memcmp(balls, to.balls, sizeof balls) == 0)
+    if (sameBalls(balls, to.balls))
       return n;
   }
   return 0;
