@@ -2,10 +2,13 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "render/scene.h"
 #include "sim/balls.h"
+#include "support/sim_frame.h"
 #include "support/test_window.h"
 
 namespace {
@@ -183,6 +186,55 @@ TEST_F(Scene, EachFrameStepsEveryBallOnce) {
   drawFrame();
   for (int i = 0; i < numBalls; ++i)
     EXPECT_FLOAT_EQ(balls[i].y, 0.5f * static_cast<float>(i + 1)) << i;
+}
+
+// The tests, the soak and the benchmark simulate the frames the program draws: a frame
+// drawn must advance the table exactly as a simulated frame does, contacts and all.
+TEST_F(Scene, ADrawnFrameAdvancesTheTableExactlyAsASimulatedOne) {
+  radius = 100; // the five overlap on their starting line: every pass rewrites directions
+  const int frames = 60;
+  for (int frame = 0; frame < frames; ++frame)
+    drawFrame();
+  Ball drawn[numBalls];
+  std::copy(std::begin(balls), std::end(balls), drawn);
+
+  initBalls();
+  for (int frame = 0; frame < frames; ++frame)
+    simulateFrame();
+  for (int i = 0; i < numBalls; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(balls[i].x, drawn[i].x);
+    EXPECT_EQ(balls[i].y, drawn[i].y);
+    EXPECT_EQ(balls[i].z, drawn[i].z);
+    EXPECT_EQ(balls[i].dx, drawn[i].dx);
+    EXPECT_EQ(balls[i].dy, drawn[i].dy);
+    EXPECT_EQ(balls[i].dz, drawn[i].dz);
+  }
+}
+
+// The walls carry no normals of their own. After the spheres, which are drawn from vertex
+// arrays, GL leaves the current normal undefined: whatever it was, the walls must be lit
+// with (0, 0, 1), as Mesa, which keeps its initial normal, has always shown them.
+TEST_F(Scene, WallsAreLitTheSameWhateverNormalWasCurrent) {
+  glNormal3f(0, 0, 1);
+  const Frame expected = drawFrame();
+  const GLfloat others[][3] = {{0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {0.6f, 0, 0.8f}};
+  for (const GLfloat *normal : others) {
+    SCOPED_TRACE(testing::Message() << "normal " << normal[0] << " " << normal[1] << " "
+                                    << normal[2] << " current before the frame");
+    initScene(); // the same table as for the expected frame
+    glNormal3fv(normal);
+    const Frame frame = drawFrame();
+    GLfloat current[4];
+    glGetFloatv(GL_CURRENT_NORMAL, current);
+    EXPECT_EQ(current[0], 0);
+    EXPECT_EQ(current[1], 0);
+    EXPECT_EQ(current[2], 1);
+    int differing = 0;
+    for (size_t k = 0; k < frame.rgb.size(); k += 3)
+      differing += !std::equal(&frame.rgb[k], &frame.rgb[k] + 3, &expected.rgb[k]);
+    EXPECT_EQ(differing, 0) << "pixels lit otherwise";
+  }
 }
 
 TEST_F(Scene, BackgroundIsWhiteAndTheBackWallIsTheDarkest) {

@@ -1,6 +1,7 @@
 // Tavrel Balls: five coloured balls bouncing in an open box.
 
 #include <GL/glui.h>
+#include <GL/glut.h>
 
 #include "app/panel.h"
 #include "render/scene.h"
@@ -14,6 +15,16 @@ static void onIdle() {
   if (glutGetWindow() != mainWindow)
     glutSetWindow(mainWindow);
   glutPostRedisplay();
+}
+
+// Frames are asked for only while the main window can be seen. Hidden or fully covered,
+// it would draw nothing, and asking for frames would keep a core busy for nothing; with
+// no idle function to call and nothing of its own to serve, the toolkit releases GLUT's
+// idle slot and the process sleeps until the window shows again. The simulation steps
+// only while drawing, so it stands still meanwhile and goes on from where it stopped.
+static void onWindowStatus(int state) {
+  const bool seen = state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED;
+  GLUI_Master.set_glutIdleFunc(seen ? onIdle : nullptr);
 }
 
 static void onDisplay() {
@@ -34,6 +45,7 @@ int main(int argc, char **argv) {
   initScene(); // the panel left the main window current
 
   glutDisplayFunc(onDisplay);
+  glutWindowStatusFunc(onWindowStatus);
   glutMainLoop();
   return 0;
 }

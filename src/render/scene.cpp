@@ -61,9 +61,11 @@ static void drawBall(int i) {
   glutSolidSphere(static_cast<double>(radius), 50, 50);
 }
 
-// The walls carry no normals of their own: they are lit with whatever normal the last
-// sphere left current.
+// The walls share one normal, (0, 0, 1), set here: the spheres are drawn from vertex
+// arrays, after which GL leaves the current normal undefined. Mesa keeps its initial
+// (0, 0, 1), so this is the picture the walls always had there.
 static void drawBox() {
+  glNormal3f(0, 0, 1);
   glBegin(GL_QUADS); // back, z = -500
   glVertex3f(-250, -250, -500);
   glVertex3f(250, -250, -500);
@@ -96,14 +98,14 @@ void drawScene() {
   glEnable(GL_COLOR_MATERIAL);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
-  // The one place where simulation and drawing meet: each ball is stepped and the
-  // contacts resolved just before that ball is drawn, so ball i is drawn at its new
-  // position after being tested against balls i+1..4 at their previous ones.
+  // The one place where simulation and drawing meet: the world has no clock and takes
+  // one step for every frame drawn. Each ball is advanced (stepped, then the contacts
+  // resolved) just before that ball is drawn, so ball i is drawn at its new position
+  // after being tested against balls i+1..4 at their previous ones.
   for (int i = 0; i < numBalls; ++i) {
     glPushMatrix();
     enterBox();
-    stepBall(i);
-    collideBalls();
+    advanceBall(i);
     drawBall(i);
     glPopMatrix();
   }

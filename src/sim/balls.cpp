@@ -70,3 +70,8 @@ void collideBalls() {
     }
   }
 }
+
+void advanceBall(int i) {
+  stepBall(i);
+  collideBalls();
+}

@@ -25,3 +25,8 @@ void stepBall(int i);
 // One contact pass over all pairs in index order: a touching pair gets directions that
 // point apart. A later pair overwrites what an earlier one wrote.
 void collideBalls();
+
+// Ball i's share of a frame: its step, then one contact pass over all pairs. A frame
+// advances the balls in index order, so ball i is tested against balls i+1..4 at their
+// positions of the previous frame.
+void advanceBall(int i);

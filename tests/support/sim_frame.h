@@ -2,11 +2,9 @@
 
 #include "sim/balls.h"
 
-// One frame of the simulation in the order the renderer drives it, without drawing:
-// each ball steps, then one contact pass runs over all pairs.
+// One frame of the simulation as the renderer drives it, without drawing: each ball in
+// index order advanced by its share of the frame.
 inline void simulateFrame() {
-  for (int i = 0; i < numBalls; ++i) {
-    stepBall(i);
-    collideBalls();
-  }
+  for (int i = 0; i < numBalls; ++i)
+    advanceBall(i);
 }
