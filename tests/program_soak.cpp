@@ -2,8 +2,9 @@
 // arrows clicked, held and dragged, the wheel, garbage and numbers typed and committed
 // or dropped, editing keys, and the main window resized at random, down to a pixel. It
 // must not crash or report anything (the sanitizer build reports every memory error and
-// undefined behaviour); the live values, read from outside the process by gdb, must
-// stay within the panel's limits; and its resident memory must stay flat once it has
+// undefined behaviour); the live values, read out of the process's memory by its
+// parent (no debugger, so it works where only a parent may trace), must stay within
+// the panel's limits; and its resident memory must stay flat once it has
 // settled. Closing the window at the end must end it with status 0.
 //
 // Usage: program_soak <program> [seconds [seed]]. Prints what it saw; exits 1 on a fault.
@@ -15,12 +16,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/panel_view.h"
+#include "support/process_memory.h"
 #include "support/program.h"
 #include "support/x_input.h"
 
@@ -35,26 +38,6 @@ void fault(const std::string &what) {
   std::printf("FAULT: %s\n", what.c_str());
   std::fflush(stdout);
   ++faults;
-}
-
-struct LiveValues {
-  float velocity = 0;
-  int radius = 0;
-};
-
-// Attaches gdb to the running process for a moment and prints the two live variables.
-bool readLiveValues(pid_t pid, LiveValues &values) {
-  const std::string command = "gdb -batch -nx -p " + std::to_string(pid) +
-                              R"( -ex 'printf "live %.9g %d\n", velocity, radius' 2>&1)";
-  FILE *gdb = popen(command.c_str(), "r");
-  if (!gdb)
-    return false;
-  char line[512];
-  bool found = false;
-  while (std::fgets(line, sizeof line, gdb))
-    found = found || std::sscanf(line, "live %f %d", &values.velocity, &values.radius) == 2;
-  pclose(gdb);
-  return found;
 }
 
 class Monkey {
@@ -252,6 +235,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   Monkey monkey(program.display(), windows.front(), seed);
+  const ProcessMemory memory(program.pid(), argv[1]);
 
   // Memory may grow while the program settles: fonts, GL state, and the buffers of the
   // largest and smallest windows it will get, which it gets first. After that it must
@@ -278,23 +262,27 @@ int main(int argc, char **argv) {
     if (Clock::now() < nextRead)
       continue;
     nextRead = Clock::now() + 3s;
-    LiveValues live;
-    if (!readLiveValues(program.pid(), live)) {
+    float velocity = 0;
+    int radius = 0;
+    try {
+      velocity = memory.read<float>("velocity");
+      radius = memory.read<int>("radius");
+    } catch (const std::exception &error) {
       if (program.running())
-        fault("gdb could not read the live values");
+        fault(std::string("the live values could not be read: ") + error.what());
       break;
     }
     ++reads;
-    if (!(live.velocity >= 0 && live.velocity <= 35) || live.radius < 1 || live.radius > 100)
-      fault("live values out of their limits: velocity " + std::to_string(live.velocity) +
-            ", radius " + std::to_string(live.radius));
-    lowestVelocity = std::min(lowestVelocity, live.velocity);
-    highestVelocity = std::max(highestVelocity, live.velocity);
-    lowestRadius = std::min(lowestRadius, live.radius);
-    highestRadius = std::max(highestRadius, live.radius);
+    if (!(velocity >= 0 && velocity <= 35) || radius < 1 || radius > 100)
+      fault("live values out of their limits: velocity " + std::to_string(velocity) + ", radius " +
+            std::to_string(radius));
+    lowestVelocity = std::min(lowestVelocity, velocity);
+    highestVelocity = std::max(highestVelocity, velocity);
+    lowestRadius = std::min(lowestRadius, radius);
+    highestRadius = std::max(highestRadius, radius);
     const long rss = program.residentKiB();
     std::printf("%4.0f s: velocity %-9g radius %-3d resident %ld KiB\n", secondsSince(start),
-                static_cast<double>(live.velocity), live.radius, rss);
+                static_cast<double>(velocity), radius, rss);
     std::fflush(stdout);
     const double now = secondsSince(start);
     if (now >= settled) {

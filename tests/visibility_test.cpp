@@ -12,12 +12,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <thread>
 
 #include "sim/balls.h"
+#include "support/eventually.h"
 #include "support/process_memory.h"
 #include "support/program.h"
 #include "support/program_path.h"
@@ -27,33 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-// The X server resets when its last client leaves, and a connection opened during the
-// reset can fail: here one test's program and connection go just before the next test
-// opens its own. A connection held for the whole run keeps the server from resetting.
-class HeldDisplay : public testing::Environment {
-public:
-  void SetUp() override { display_ = XOpenDisplay(nullptr); }
-  void TearDown() override {
-    if (display_)
-      XCloseDisplay(display_);
-  }
-
-private:
-  Display *display_ = nullptr;
-};
-
-testing::Environment *const heldDisplay = testing::AddGlobalTestEnvironment(new HeldDisplay);
 
 bool sameBall(const Ball &a, const Ball &b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.dx == b.dx && a.dy == b.dy && a.dz == b.dz;
