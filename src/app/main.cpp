@@ -1,8 +1,10 @@
 // Tavrel Balls: five coloured balls bouncing in an open box.
 
 #include <GL/glui.h>
+#include <GL/glut.h>
 
 #include "app/panel.h"
+#include "app/window_class.h"
 #include "render/scene.h"
 
 static int mainWindow;
@@ -29,6 +31,7 @@ int main(int argc, char **argv) {
   glutInitWindowSize(800, 600);
   glutInitWindowPosition(50, 50);
   mainWindow = glutCreateWindow("Tavrel Balls");
+  setWindowClass();
   GLUI_Master.set_glutIdleFunc(onIdle);
   attachPanel(mainWindow);
   initScene(); // the panel left the main window current
