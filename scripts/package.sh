@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 install_packages "${run_packages[@]}" "${package_packages[@]}"
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+export CXXFLAGS="${CPPFLAGS:-} $CXXFLAGS"
 cmake --preset package --fresh >/dev/null
 cmake --build --preset package
 output=$(cpack --preset package 2>&1)
