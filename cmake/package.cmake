@@ -9,7 +9,7 @@ if(CMAKE_OBJCOPY)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavrel-balls\"
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tavrel-balls>\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 endif()
@@ -75,7 +75,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrel-balls)
 set(CPACK_PACKAGE_VENDOR "Tavrel Balls developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bouncing balls in an open box, in 3-D")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
