@@ -24,8 +24,8 @@ mkdir -p "$work/bare/include/GL" "$work/bare/lib"
 cp "$work/glui/include/GL/glui.h" "$work/bare/include/GL/"
 cp -P "$work/glui/lib"/libglui.so* "$work/bare/lib/"
 
-# configure NAME EXPECTED-MESSAGE CMAKE-ARGUMENTS...: configures and builds the tree in
-# $work/NAME, and checks that it found the installed GLUI the expected way.
+# configure_and_build NAME EXPECTED-MESSAGE CMAKE-ARGUMENTS...: configures and builds the
+# tree in $work/build-NAME, checking that it found the installed GLUI the expected way.
 configure_and_build() {
   local name=$1 expected=$2
   shift 2
