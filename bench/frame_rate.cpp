@@ -3,8 +3,8 @@
 //   frame-rate [frames]
 //     Frames per second of the scene alone, of the scene with the panel attached, and of a
 //     floor that only clears and swaps, in alternating rounds so that both scene windows
-//     see the same machine; and how often the untouched panel redrew meanwhile (never, if
-//     it draws only on change).
+//     see the same machine; and, with the project's own toolkit, how often the untouched
+//     panel redrew meanwhile (never, if it draws only on change).
 //   frame-rate count scene|panel [frames]
 //     Draws the frames in one window, without or with the panel, inside measuredFrames,
 //     for counting instructions there: valgrind --tool=callgrind
@@ -23,10 +23,22 @@
 #include <vector>
 
 #include "app/panel.h"
-#include "panel.h"
 #include "render/scene.h"
+#ifdef TAVREL_COUNT_PANEL_REDRAWS
+#include "panel.h" // the project's own toolkit, which counts its redraws
+#endif
 
 namespace {
+
+// How many times any panel has drawn itself so far, or -1 where the program is built
+// against an installed GLUI, which does not say.
+long panelRedraws() {
+#ifdef TAVREL_COUNT_PANEL_REDRAWS
+  return glui::Panel::redrawCount();
+#else
+  return -1;
+#endif
+}
 
 void sceneFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -90,7 +102,7 @@ int compareRates(int frames) {
   framesPerSecond(plain, sceneFrame, frames); // warm up
   framesPerSecond(withPanel, sceneFrame, frames);
 
-  const long redrawsBefore = glui::Panel::redrawCount();
+  const long redrawsBefore = panelRedraws();
   constexpr int rounds = 15;
   std::vector<double> alone, panelled, floors;
   for (int round = 0; round < rounds; ++round) {
@@ -98,7 +110,7 @@ int compareRates(int frames) {
     panelled.push_back(framesPerSecond(withPanel, sceneFrame, frames));
     floors.push_back(framesPerSecond(plain, floorFrame, frames));
   }
-  const long panelRedraws = glui::Panel::redrawCount() - redrawsBefore;
+  const long redrawsAfter = panelRedraws();
 
   const double a = median(alone), p = median(panelled), f = median(floors);
   std::printf("medians of %d rounds of %d frames each\n", rounds, frames);
@@ -106,8 +118,11 @@ int compareRates(int frames) {
   std::printf("scene:                   %8.1f fps  %6.3f ms/frame\n", a, 1000 / a);
   std::printf("scene with the panel:    %8.1f fps  %6.3f ms/frame\n", p, 1000 / p);
   std::printf("cost of the scene:       %15.3f ms/frame over the floor\n", 1000 / a - 1000 / f);
-  std::printf("panel redraws in %d frames with the panel untouched: %ld\n", rounds * frames,
-              panelRedraws);
+  if (redrawsBefore >= 0)
+    std::printf("panel redraws in %d frames with the panel untouched: %ld\n", rounds * frames,
+                redrawsAfter - redrawsBefore);
+  else
+    std::printf("panel redraws: not counted by an installed GLUI\n");
   return 0;
 }
 

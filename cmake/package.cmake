@@ -1,10 +1,76 @@
-# What `cmake --install` puts in place, and the Debian package CPack makes of it.
+# What `cmake --install` puts in place, and the Debian package CPack makes of it. The
+# program is a desktop animation, not a game: it goes to bin with its manual page in
+# section 1, and its package to the section x11, beside the other OpenGL demos.
 include(GNUInstallDirs)
 install(TARGETS tavrel-balls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cmake --install --strip, and the package) also drops the compilers'
+# version notes, as Debian's own packages do.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tavrel-balls>\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 install(FILES data/tavrel-balls.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/tavrel-balls.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES data/org.example.tavrel_balls.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The licence as a machine-readable copyright file, made from LICENSE so that the two
+# never differ.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${license}")
+set(copyright_holders ${CMAKE_MATCH_1})
+string(FIND "${license}" "Permission is hereby granted" terms_start)
+string(SUBSTRING "${license}" ${terms_start} -1 license_terms)
+string(STRIP "${license_terms}" license_terms)
+string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
+string(REPLACE "\n" "\n " license_terms " ${license_terms}")
+file(CONFIGURE OUTPUT copyright @ONLY CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: @PROJECT_NAME@
+
+Files: *
+Copyright: @copyright_holders@
+License: Expat
+@license_terms@
+")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog's newest entry is the version being built.
+file(STRINGS data/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog does not begin with version ${PROJECT_VERSION}: "
+                      "${changelog_top}")
+endif()
+
+# The manual page and the changelog are installed compressed, as Debian has them; gzip
+# -n keeps the file's name and time out, so that the same sources give the same package.
+find_program(GZIP gzip)
+set(compressed)
+foreach(file docs/tavrel-balls.1 data/changelog)
+  cmake_path(GET file FILENAME name)
+  if(GZIP)
+    add_custom_command(OUTPUT ${name}.gz
+                       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/${file} > ${name}.gz
+                       DEPENDS ${file} VERBATIM)
+    list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  else()
+    list(APPEND compressed ${PROJECT_SOURCE_DIR}/${file})
+  endif()
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+list(GET compressed 0 manual_page)
+list(GET compressed 1 changelog)
+install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrel-balls)
 set(CPACK_PACKAGE_VENDOR "Tavrel Balls developers")
@@ -13,11 +79,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavrel Balls developers <tavrel-balls@example.invalid>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Five coloured balls fly through an open-fronted box, bounce off its walls and push apart \
-when they touch, drawn with OpenGL. A panel along the bottom of the window changes their \
-speed and size while they fly.")
+    "Five coloured balls fly through an open-fronted box, bounce off its walls
+and push apart when they touch, drawn with OpenGL. A panel along the bottom
+of the window changes their speed and size while they fly.")
 # The dependencies are those of the shared libraries the program links, as
 # dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -10,7 +10,7 @@ run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-d
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev clang libclang-rt-14-dev
   clang-format clang-tidy valgrind)
 # To make the Debian package and check it.
-package_packages=(dpkg-dev file desktop-file-utils)
+package_packages=(dpkg-dev file desktop-file-utils lintian appstream man-db)
 
 # Runs a command as root: directly when root already, otherwise through sudo.
 as_root() {

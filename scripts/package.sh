@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Builds the program and its Debian package, build/package/tavrel-balls_<version>_<arch>.deb,
-# whose dependencies dpkg-shlibdeps reads off the libraries the program links.
+# Builds the program and its Debian package with the package preset, with Debian's
+# compiler and linker flags, all hardening on, as dpkg-buildflags gives them (CMake reads
+# no CPPFLAGS: they go with the compiler's flags, as debhelper does it); the package's
+# dependencies are read off the libraries the program links (dpkg-shlibdeps). Prints the
+# package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${package_packages[@]}"
-app=$(build_dir app)
-cmake --build --preset app
-rm -f build/package/*.deb
-cpack --config "$app/CPackConfig.cmake" -B build/package >/dev/null
-ls -l build/package/*.deb
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+export CXXFLAGS="${CPPFLAGS:-} $CXXFLAGS"
+cmake --preset package --fresh >/dev/null
+cmake --build --preset package
+output=$(cpack --preset package 2>&1)
+deb=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
+[ -f "$deb" ] || { echo "cpack made no package:" >&2; echo "$output" >&2; exit 1; }
+echo "$deb"

@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "app/panel.h"
+#include "app/window_class.h"
 #include "render/scene.h"
 
 static int mainWindow;
@@ -40,6 +41,7 @@ int main(int argc, char **argv) {
   glutInitWindowSize(800, 600);
   glutInitWindowPosition(50, 50);
   mainWindow = glutCreateWindow("Tavrel Balls");
+  setWindowClass();
   GLUI_Master.set_glutIdleFunc(onIdle);
   attachPanel(mainWindow);
   initScene(); // the panel left the main window current

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the program against an installed GLUI, as a user with GLUI 2.x would: the
+# project's own toolkit, installed as a GLUI-shaped package into a temporary prefix, is
+# the installed GLUI. The tree is configured with TAVREL_SYSTEM_GLUI=ON twice:
+# - against the installed package, found by its CMake package (glui::glui), with every
+#   other option at its default, so the whole tree builds, tests and benchmarks too;
+# - against a copy of the header and the library alone, without the package files,
+#   found by cmake/FindGLUI.cmake (the program alone).
+# Each program must link the installed library, not the toolkit's sources, and passes
+# the program's tests on a private X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+
+install_packages "${run_packages[@]}" "${test_packages[@]}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+glui_build=$(build_dir glui)
+cmake --build --preset glui
+cmake --install "$glui_build" --component glui --prefix "$work/glui" >/dev/null
+mkdir -p "$work/bare/include/GL" "$work/bare/lib"
+cp "$work/glui/include/GL/glui.h" "$work/bare/include/GL/"
+cp -P "$work/glui/lib"/libglui.so* "$work/bare/lib/"
+
+# configure_and_build NAME EXPECTED-MESSAGE CMAKE-ARGUMENTS...: configures and builds the
+# tree in $work/build-NAME, checking that it found the installed GLUI the expected way.
+configure_and_build() {
+  local name=$1 expected=$2
+  shift 2
+  echo "== TAVREL_SYSTEM_GLUI=ON, $name"
+  cmake -S . -B "$work/build-$name" -G Ninja -DTAVREL_SYSTEM_GLUI=ON "$@" >"$work/$name.log" ||
+    { cat "$work/$name.log"; exit 1; }
+  grep -F -- "$expected" "$work/$name.log" ||
+    { echo "It did not find the installed GLUI as expected: $expected" >&2; cat "$work/$name.log" >&2; exit 1; }
+  cmake --build "$work/build-$name"
+}
+
+# links PROGRAM LIBRARY-DIR: the program takes the toolkit from the installed library.
+links() {
+  local program=$1 dir=$2 resolved
+  resolved=$(ldd "$program" | awk '$1 == "libglui.so.0" {print $3}')
+  if [ "$resolved" != "$dir/libglui.so.0" ]; then
+    echo "$program takes libglui.so.0 from '${resolved}', not from $dir" >&2
+    exit 1
+  fi
+  if nm -C --defined-only "$program" | grep -q 'GLUI_Master_Object::'; then
+    echo "$program holds the toolkit's own code" >&2
+    exit 1
+  fi
+  echo "$program links $resolved"
+}
+
+configure_and_build package "The program uses the installed GLUI's package: $work/glui/lib/cmake/glui" \
+  -DCMAKE_PREFIX_PATH="$work/glui"
+links "$work/build-package/bin/tavrel-balls" "$work/glui/lib"
+
+configure_and_build header-and-library "The program uses the installed GLUI: $work/bare/lib/libglui.so" \
+  -DCMAKE_PREFIX_PATH="$work/bare" -DBUILD_TESTING=OFF
+links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
+
+# The program's tests, from the first build, against each program.
+status=0
+for name in package header-and-library; do
+  echo "== the program's tests, against the program built against the installed GLUI ($name)"
+  TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" ctest --test-dir "$work/build-package" --output-on-failure -j 4 \
+    -R '^(App|Start|Panel|WindowClass)\.' || status=1
+done
+exit $status
