@@ -63,7 +63,7 @@ links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
 status=0
 for name in package header-and-library; do
   echo "== the program's tests, against the program built against the installed GLUI ($name)"
-  TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" ctest --test-dir "$work/build-package" --output-on-failure -j 4 \
-    -R '^(App|Start|Panel|WindowClass)\.' || status=1
+  TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" \
+    ctest --test-dir "$work/build-package" --output-on-failure -j 4 -R '^(App|Start|Panel|WindowClass)\.' || status=1
 done
 exit $status

@@ -2,8 +2,8 @@
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz target, checks the code's health (clang-format,
 # clang-tidy), runs every test of both builds while it replays the fuzz corpus and fuzzes
-# for a bounded time, then checks the Debian package: installed with apt-get, run, and
-# removed. CTest starts the virtual X servers that the tests need itself.
+# for a bounded time, builds the program against the toolkit installed as a GLUI, then
+# checks the Debian package: lintian, installed with apt-get, run, and removed. CTest starts the virtual X servers that the tests need itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -30,6 +30,8 @@ runs+=("fuzzing:fuzz:$!")
 status=0
 echo "== code health"
 scripts/lint.sh || status=1
+echo "== the program against an installed GLUI"
+scripts/check-system-glui.sh || status=1
 for run in "${runs[@]}"; do
   IFS=: read -r what log pid <<<"$run"
   wait "$pid" || status=1
