@@ -10,8 +10,6 @@
 #include <limits>
 #include <string>
 
-#include <GL/freeglut.h>
-
 #include "number_text.h"
 #include "spinner_model.h"
 
@@ -360,34 +358,38 @@ TEST_F(Model, AnUpStepWhileEditingCommitsTheEntryFirst) {
   EXPECT_EQ(m.text(), "41");
 }
 
-TEST_F(Model, KeysAsGlutReportsThemEditCommitAndStep) {
+TEST_F(Model, KeysEditCommitAndStep) {
+  using glui::Key;
+  using glui::KeyPress;
+  const auto ch = [](char c) { return glui::keyFromCharacter(static_cast<unsigned char>(c)); };
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
   m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
   m.selectAll();
   for (char k : {'4', 'q', '0', '\b', '7'}) // q is refused
-    EXPECT_FALSE(m.key(static_cast<unsigned char>(k)));
+    EXPECT_FALSE(m.key(ch(k)));
   EXPECT_EQ(m.text(), "47");
-  EXPECT_TRUE(m.key('\r'));
+  EXPECT_TRUE(m.key(ch('\r')));
   EXPECT_EQ(v, 47);
   EXPECT_TRUE(m.allSelected()) << "Enter selects the result for the next entry";
-  m.key('9');
-  EXPECT_FALSE(m.key(27)) << "Escape drops the entry";
+  m.key(ch('9'));
+  EXPECT_FALSE(m.key(ch(27))) << "Escape drops the entry";
   EXPECT_EQ(m.text(), "47");
 
-  EXPECT_TRUE(m.special(GLUT_KEY_UP));
-  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_UP));
+  EXPECT_TRUE(m.key({Key::Up}));
+  EXPECT_TRUE(m.key({Key::PageUp}));
   EXPECT_EQ(v, 58);
-  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_DOWN));
-  EXPECT_TRUE(m.special(GLUT_KEY_DOWN));
+  EXPECT_TRUE(m.key({Key::PageDown}));
+  EXPECT_TRUE(m.key({Key::Down}));
   EXPECT_EQ(v, 47);
-  m.special(GLUT_KEY_HOME);
-  m.special(GLUT_KEY_DELETE);
-  m.special(GLUT_KEY_END);
-  m.key('1');
-  m.key('\n');
+  m.key({Key::Home});
+  m.key({Key::Delete});
+  m.key({Key::End});
+  m.key(ch('1'));
+  m.key(ch('\n'));
   EXPECT_EQ(v, 71);
-  EXPECT_FALSE(m.special(GLUT_KEY_F1));
+  EXPECT_FALSE(m.key(KeyPress{}));
+  EXPECT_FALSE(m.key(ch('\t'))) << "Tab is the panel's";
 }
 
 TEST_F(Model, EntriesStopGrowingAtTheMaximumLength) {

@@ -1,6 +1,7 @@
 // Tavrel Balls: five coloured balls bouncing in an open box.
 
 #include <GL/glui.h>
+#include <GL/glut.h>
 
 #include "app/panel.h"
 #include "render/scene.h"
