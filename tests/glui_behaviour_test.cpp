@@ -15,7 +15,7 @@ namespace {
 
 using glui::Event;
 using glui::Key;
-using glui::KeyPress;
+using glui::Keystroke;
 using glui::Ms;
 using glui::PanelBehaviour;
 using glui::Point;
@@ -63,7 +63,7 @@ protected:
     e.notches = notches;
     return panel.handle(e);
   }
-  glui::Reaction key(KeyPress k) {
+  glui::Reaction key(Keystroke k) {
     Event e;
     e.kind = Kind::Key;
     e.time = clock;
@@ -305,8 +305,8 @@ TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
       {8, false, Key::Backspace, 0},
       {127, false, Key::Delete, 0},
       {27, false, Key::Escape, 0},
-      {1, false, Key::None, 0},
-      {200, false, Key::None, 0},
+      {1, false, Key::Unused, 0},
+      {200, false, Key::Unused, 0},
       {GLUT_KEY_LEFT, true, Key::Left, 0},
       {GLUT_KEY_RIGHT, true, Key::Right, 0},
       {GLUT_KEY_UP, true, Key::Up, 0},
@@ -315,11 +315,11 @@ TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
       {GLUT_KEY_PAGE_DOWN, true, Key::PageDown, 0},
       {GLUT_KEY_HOME, true, Key::Home, 0},
       {GLUT_KEY_END, true, Key::End, 0},
-      {GLUT_KEY_F1, true, Key::None, 0},
+      {GLUT_KEY_F1, true, Key::Unused, 0},
   };
   for (const KeyCase &c : cases) {
-    const KeyPress k = c.special ? glui::keyFromGlutSpecial(c.code)
-                                 : glui::keyFromCharacter(static_cast<unsigned char>(c.code));
+    const Keystroke k = c.special ? glui::keyFromGlutSpecial(c.code)
+                                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code));
     EXPECT_EQ(k.key, c.key) << c.code;
     EXPECT_EQ(k.character, c.character) << c.code;
   }

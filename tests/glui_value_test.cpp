@@ -360,7 +360,7 @@ TEST_F(Model, AnUpStepWhileEditingCommitsTheEntryFirst) {
 
 TEST_F(Model, KeysEditCommitAndStep) {
   using glui::Key;
-  using glui::KeyPress;
+  using glui::Keystroke;
   const auto ch = [](char c) { return glui::keyFromCharacter(static_cast<unsigned char>(c)); };
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
@@ -388,7 +388,7 @@ TEST_F(Model, KeysEditCommitAndStep) {
   m.key(ch('1'));
   m.key(ch('\n'));
   EXPECT_EQ(v, 71);
-  EXPECT_FALSE(m.key(KeyPress{}));
+  EXPECT_FALSE(m.key(Keystroke{}));
   EXPECT_FALSE(m.key(ch('\t'))) << "Tab is the panel's";
 }
 

@@ -168,7 +168,7 @@ Reaction PanelBehaviour::serve(Ms now) {
   return r;
 }
 
-Reaction PanelBehaviour::key(KeyPress key) {
+Reaction PanelBehaviour::key(Keystroke key) {
   if (key.key == Key::Tab) {
     if (spinners_.empty())
       return {};

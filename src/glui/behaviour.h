@@ -71,10 +71,10 @@ struct Event {
   };
   Kind kind = Kind::Hover;
   Ms time = 0;
-  Point at;          // in the panel's pixels, y growing down
-  Point screen;      // the same point on the screen, which stays put when the panel moves
-  int notches = 0;   // Wheel: positive turns up
-  KeyPress key = {}; // Key
+  Point at;           // in the panel's pixels, y growing down
+  Point screen;       // the same point on the screen, which stays put when the panel moves
+  int notches = 0;    // Wheel: positive turns up
+  Keystroke key = {}; // Key
 };
 
 // What an event did, for the window system to act on.
@@ -147,7 +147,7 @@ private:
   Reaction press(const Event &event);
   Reaction pressBox(Spinner &spinner, const Event &event);
   Reaction drag(const Event &event);
-  Reaction key(KeyPress key);
+  Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
   Reaction blur();

@@ -41,7 +41,7 @@ void send(const Event &e) {
     p->handle(e);
 }
 
-Event keyEvent(KeyPress key) {
+Event keyEvent(Keystroke key) {
   Event e;
   e.kind = Event::Kind::Key;
   e.time = now();
@@ -99,7 +99,7 @@ void onParentReshape(int width, int height) {
   glutPostRedisplay();
   forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.dock(width, height); });
 }
-void toFocusedBox(KeyPress key) {
+void toFocusedBox(Keystroke key) {
   const Event e = keyEvent(key);
   forEachPanelOf(glutGetWindow(), [&](Panel &p) {
     if (p.behaviour().focused())
@@ -160,7 +160,7 @@ void updateIdle() {
   glutIdleFunc(serve ? dispatchIdle : nullptr);
 }
 
-KeyPress keyFromGlutSpecial(int key) {
+Keystroke keyFromGlutSpecial(int key) {
   switch (key) {
   case GLUT_KEY_LEFT:
     return {Key::Left};

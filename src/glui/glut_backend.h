@@ -23,6 +23,6 @@ void wireParent(int parent);
 void updateIdle();
 
 // GLUT's special keys by the toolkit's names.
-KeyPress keyFromGlutSpecial(int key);
+Keystroke keyFromGlutSpecial(int key);
 
 } // namespace glui

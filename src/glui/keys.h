@@ -7,7 +7,7 @@
 namespace glui {
 
 enum class Key {
-  None, // a key the panel does not use
+  Unused, // a key the panel does not use
   Character,
   Backspace,
   Delete,
@@ -24,14 +24,14 @@ enum class Key {
   PageDown,
 };
 
-struct KeyPress {
-  Key key = Key::None;
+struct Keystroke {
+  Key key = Key::Unused;
   char character = 0; // for Key::Character: the character typed
 };
 
 // A key that arrives as a character code (ASCII, as GLUT's keyboard callback reports it):
 // the control characters that edit, or a printable character.
-constexpr KeyPress keyFromCharacter(unsigned char c) {
+constexpr Keystroke keyFromCharacter(unsigned char c) {
   switch (c) {
   case '\r':
   case '\n':
@@ -45,7 +45,7 @@ constexpr KeyPress keyFromCharacter(unsigned char c) {
   case 127:
     return {Key::Delete};
   default:
-    return c >= ' ' && c < 127 ? KeyPress{Key::Character, static_cast<char>(c)} : KeyPress{};
+    return c >= ' ' && c < 127 ? Keystroke{Key::Character, static_cast<char>(c)} : Keystroke{};
   }
 }
 

@@ -45,7 +45,7 @@ public:
   bool step(int steps) { return changed(model_.step(steps)); }
   bool dragFrom(double start, int pixels) { return changed(model_.dragFrom(start, pixels)); }
   bool commit() { return changed(model_.commit()); }
-  bool key(KeyPress key) { return changed(model_.key(key)); }
+  bool key(Keystroke key) { return changed(model_.key(key)); }
   void selectAll() {
     model_.selectAll();
     textChanged();

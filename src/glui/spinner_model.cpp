@@ -110,7 +110,7 @@ bool SpinnerModel::store(double value, bool byUser) {
   return true;
 }
 
-bool SpinnerModel::key(KeyPress key) {
+bool SpinnerModel::key(Keystroke key) {
   switch (key.key) {
   case Key::Character:
     type(key.character);
@@ -150,7 +150,7 @@ bool SpinnerModel::key(KeyPress key) {
   case Key::PageDown:
     return step(-10);
   case Key::Tab:
-  case Key::None:
+  case Key::Unused:
     return false;
   }
   return false;

@@ -46,7 +46,7 @@ public:
   // entry), Enter (commits it and selects the result, so that the next entry replaces
   // it), Left, Right, Home and End; Up and Down step once, Page Up and Page Down ten
   // times. Tab is the panel's. Returns whether the value changed.
-  bool key(KeyPress key);
+  bool key(Keystroke key);
 
   // The box's text, caret and selection: the characters between the anchor and the
   // caret, which the next character typed replaces.
