@@ -46,8 +46,9 @@
 //
 // The keys, whatever the pointer does: Tab commits the focused entry and focuses the
 // next box (the first when none has focus) with its text selected; the other keys go to
-// the focused box. A click outside the panel commits the entry and takes the focus away;
-// the wheel over a spinner steps it and leaves any entry open.
+// the focused box. A click outside the panel commits the entry and takes the focus away.
+// The wheel over a spinner steps it as an arrow does; it is no click, and leaves the
+// focus where it was.
 
 namespace glui {
 

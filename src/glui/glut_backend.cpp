@@ -92,8 +92,8 @@ template <typename Action> void forEachPanelOf(int parent, Action action) {
       action(*p);
 }
 
-// GLUT's default reshape, a viewport that follows the window, and the panels docked
-// again.
+// What GLUT's default reshape does, a viewport that follows the window, and the panels
+// docked again.
 void onParentReshape(int width, int height) {
   glViewport(0, 0, width, height);
   glutPostRedisplay();

@@ -20,8 +20,8 @@
 // - keyboard and special keys: while a box has the focus they go to it, so that typing
 //   goes on with the pointer over the picture; otherwise they are dropped;
 // - mouse: a click there commits the focused box's entry and takes the focus away.
-// The parent's display, idle, motion, visibility and window-status callbacks stay the
-// program's.
+// The parent's display, motion, visibility and window-status callbacks stay the
+// program's. GLUT's idle slot is the master object's (see set_glutIdleFunc).
 
 #include <GL/gl.h>
 #include <GL/glu.h>
