@@ -3,11 +3,9 @@
 // finite and within the limits.
 //
 // Input: a first byte choosing the spinner (integer or float, clamping or wrapping),
-// then one keystroke a byte. Bytes from 0xF0 up stand for GLUT's special keys (arrows,
-// Home, End, Page Up and Down, Delete); all others are typed as characters, with
-// Backspace, Delete, Escape and Enter among them.
-
-#include <GL/freeglut.h>
+// then one keystroke a byte. Bytes from 0xF0 up stand for the keys that have no
+// character (arrows, Home, End, Page Up and Down, Delete); all others are typed as
+// characters, with Backspace, Delete, Escape and Enter among them.
 
 #include <cmath>
 #include <cstddef>
@@ -18,9 +16,9 @@
 
 namespace {
 
-const int specialKeys[] = {GLUT_KEY_LEFT,    GLUT_KEY_RIGHT,     GLUT_KEY_HOME,
-                           GLUT_KEY_END,     GLUT_KEY_UP,        GLUT_KEY_DOWN,
-                           GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN, GLUT_KEY_DELETE};
+const glui::Key specialKeys[] = {glui::Key::Left,   glui::Key::Right,    glui::Key::Home,
+                                 glui::Key::End,    glui::Key::Up,       glui::Key::Down,
+                                 glui::Key::PageUp, glui::Key::PageDown, glui::Key::Delete};
 constexpr int specialCount = sizeof specialKeys / sizeof specialKeys[0];
 
 struct Setup {
@@ -51,7 +49,7 @@ void checkInvariants(const glui::SpinnerModel &m, const Setup &s, const void *va
                           : static_cast<double>(*static_cast<const float *>(var));
   check(std::isfinite(live) && live == value);
   check(m.text().size() <= glui::SpinnerModel::maxLength);
-  check(m.caret() <= m.text().size());
+  check(m.caret() <= m.text().size() && m.anchor() <= m.text().size());
 }
 
 } // namespace
@@ -69,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m.selectAll();
   for (size_t k = 1; k < size; ++k) {
     if (data[k] >= 0xF0)
-      m.special(specialKeys[(data[k] - 0xF0) % specialCount]);
+      m.key({specialKeys[(data[k] - 0xF0) % specialCount]});
     else
-      m.key(data[k]);
+      m.key(glui::keyFromCharacter(data[k]));
     checkInvariants(m, s, var);
   }
   m.commit();

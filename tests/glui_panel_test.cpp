@@ -16,6 +16,8 @@
 #include "support/x_input.h"
 #include "support/x_window.h"
 
+#include <X11/Xutil.h> // after the toolkit's headers: X's macros take names such as None
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,6 +32,24 @@ void countMainFrame() {
 int callbackId = 0;
 void recordCallback(int id) { callbackId = id; }
 
+// The part of a window from its left edge that lies on the screen, as the X server shows
+// it: a window wider than the screen cannot be read whole.
+Capture captureLeft(Display *display, Window window, int width) {
+  const Geometry g = geometryOf(display, window);
+  Capture c;
+  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+  if (!image)
+    return c;
+  c.width = width;
+  c.height = g.height;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      c.pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return c;
+}
+
 class PanelInWindow : public testing::Test {
 protected:
   Display *display = XOpenDisplay(nullptr);
@@ -37,12 +57,15 @@ protected:
   int mainWindow = 0;
   GLUI *panel = nullptr;
   int value = 25;
+  float speed = 3.5f;
+  GLUI_Spinner *speedSpinner = nullptr;
   int currentAfterCreating = 0;
   Window xPanel = 0;
   std::vector<SpinnerSpot> spots;
 
-  // A main window with a panel holding one integer spinner over value.
-  void open(bool withMainGfxWindow) {
+  // A main window with a panel holding one integer spinner over value, and with a float
+  // one over speed in a second column.
+  void open(bool withMainGfxWindow, bool withFloat = false) {
     mainWindow = openTestWindow("panel test", 400, 300);
     glutDisplayFunc(countMainFrame);
     panel = GLUI_Master.create_glui_subwindow(mainWindow, GLUI_SUBWINDOW_BOTTOM);
@@ -50,18 +73,43 @@ protected:
       panel->set_main_gfx_window(mainWindow);
     panel->add_spinner("Value:", GLUI_SPINNER_INT, &value, 5, recordCallback)
         ->set_int_limits(1, 100);
+    if (withFloat) {
+      panel->add_column(false);
+      speedSpinner = panel->add_spinner("Speed:", GLUI_SPINNER_FLOAT, &speed, 6, recordCallback);
+      speedSpinner->set_float_limits(0, 35);
+    }
     currentAfterCreating = glutGetWindow();
+    const std::size_t count = withFloat ? 2 : 1;
     ASSERT_TRUE(pumpUntil([&] {
       const std::vector<Window> tops = viewableWindowsTitled(display, "panel test");
       if (tops.size() != 1 || childrenOf(display, tops[0]).size() != 1)
         return false;
       xPanel = childrenOf(display, tops[0]).front();
       spots = findSpinners(capture(display, xPanel));
-      return spots.size() == 1 && spots[0].bottom - spots[0].top > 10;
+      return spots.size() == count && spots[0].bottom - spots[0].top > 10;
     }));
-    pumpUntil([] { return false; }, 200ms); // first exposes and reshapes settle
+    settle();
     mainFrames = 0;
     callbackId = 0;
+  }
+
+  // Runs GLUT's events until nothing more is drawn for a while: the first exposes and
+  // reshapes are over.
+  static void settle() {
+    int frames = -1, quiet = 0;
+    long redraws = -1;
+    pumpUntil([&] {
+      const bool same = frames == mainFrames && redraws == glui::Panel::redrawCount();
+      quiet = same ? quiet + 1 : 0;
+      frames = mainFrames;
+      redraws = glui::Panel::redrawCount();
+      return quiet >= 10;
+    });
+  }
+
+  // Runs GLUT's events until the panel has drawn itself again.
+  static bool redrawn(long since) {
+    return pumpUntil([&] { return glui::Panel::redrawCount() > since; });
   }
 
   void TearDown() override {
@@ -108,10 +156,13 @@ TEST_F(PanelInWindow, AUserChangeWritesTheVariableCallsBackAndRedrawsTheMainWind
 
 TEST_F(PanelInWindow, WithoutAMainGfxWindowNoRedisplayIsPosted) {
   open(false);
+  const long before = glui::Panel::redrawCount();
   clickUpArrow();
   ASSERT_TRUE(pumpUntil([&] { return value == 26; }));
   EXPECT_EQ(callbackId, 5);
-  pumpUntil([] { return false; }, 300ms);
+  // A redisplay posted with the change would be done in the same pass as the panel's.
+  ASSERT_TRUE(redrawn(before));
+  glutMainLoopEvent();
   EXPECT_EQ(mainFrames, 0);
 }
 
@@ -128,6 +179,77 @@ TEST_F(PanelInWindow, AnUntouchedPanelDoesNotRedrawWhileTheMainWindowDoes) {
   clickUpArrow();
   EXPECT_TRUE(pumpUntil([&] { return glui::Panel::redrawCount() > before; }))
       << "a change redraws it";
+}
+
+TEST_F(PanelInWindow, TabInAPanelWithOneSpinnerCommitsTheEntry) {
+  open(true);
+  input.click(xPanel, spots[0].boxX(), spots[0].boxY());
+  input.type("40");
+  input.key("Tab");
+  EXPECT_TRUE(pumpUntil([&] { return value == 40; }));
+  EXPECT_EQ(callbackId, 5);
+}
+
+TEST_F(PanelInWindow, AStepAfterAnEntryRedrawsTheMainWindowEvenAtTheLimit) {
+  open(true);
+  input.click(xPanel, spots[0].boxX(), spots[0].boxY());
+  input.type("100");
+  input.key("Up"); // commits 100; the step beyond the limit changes nothing more
+  ASSERT_TRUE(pumpUntil([&] { return value == 100; }));
+  EXPECT_TRUE(pumpUntil([&] { return mainFrames > 0; })) << "the entry changed the value";
+}
+
+TEST_F(PanelInWindow, CommittingAnUneditedEntryLeavesTheValueExactlyAsItWas) {
+  open(true, true);
+  speedSpinner->set_float_val(14.04375f); // shown as 14.0437
+  const SpinnerSpot &box = spots[1];
+  const struct {
+    const char *how;
+    std::function<void()> commit;
+  } ways[] = {
+      {"Enter", [&] { input.key("Return"); }},
+      {"Tab", [&] { input.key("Tab"); }},
+      {"a click in the panel",
+       [&] { input.click(xPanel, geometryOf(display, xPanel).width - 4, 2); }},
+      {"a click in the picture", [&] { input.click(xPanel, box.boxX(), -100); }},
+  };
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.how);
+    input.click(xPanel, box.boxX(), box.boxY());
+    way.commit();
+    const int before = value;
+    input.click(xPanel, geometryOf(display, xPanel).width - 4, 2);
+    clickUpArrow(); // done after the commit: the events come in order
+    ASSERT_TRUE(pumpUntil([&] { return value == before + 1; }));
+    EXPECT_EQ(speed, 14.04375f);
+    EXPECT_EQ(speedSpinner->get_float_val(), 14.04375f);
+  }
+  EXPECT_EQ(callbackId, 5) << "no callback for the float spinner";
+}
+
+TEST_F(PanelInWindow, APanelWiderThanTheLargestViewportIsDrawnAndHitInTheSamePixels) {
+  open(true);
+  GLint largest[2] = {0, 0};
+  glutSetWindow(mainWindow);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+  const int wide = largest[0] + 1000;
+  if (wide > 32000)
+    GTEST_SKIP() << "the renderer takes viewports as wide as X windows can be";
+  const SpinnerSpot narrow = spots[0];
+  const long before = glui::Panel::redrawCount();
+  glutReshapeWindow(wide, 300);
+  ASSERT_TRUE(pumpUntil([&] { return geometryOf(display, xPanel).width == wide; }, 10s));
+  ASSERT_TRUE(redrawn(before));
+  settle(); // drawn at the new width
+  // The panel is drawn as at its narrow width: its box where it was, as wide as it was.
+  const std::vector<SpinnerSpot> shown = findSpinners(captureLeft(display, xPanel, 300));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].left, narrow.left);
+  EXPECT_EQ(shown[0].right, narrow.right);
+  EXPECT_EQ(shown[0].top, narrow.top);
+  EXPECT_EQ(shown[0].bottom, narrow.bottom);
+  input.click(xPanel, shown[0].arrowX(), shown[0].upY()); // where the arrow shows
+  EXPECT_TRUE(pumpUntil([&] { return value == 26; }));
 }
 
 } // namespace

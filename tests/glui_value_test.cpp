@@ -10,8 +10,6 @@
 #include <limits>
 #include <string>
 
-#include <GL/freeglut.h>
-
 #include "number_text.h"
 #include "spinner_model.h"
 
@@ -360,34 +358,128 @@ TEST_F(Model, AnUpStepWhileEditingCommitsTheEntryFirst) {
   EXPECT_EQ(m.text(), "41");
 }
 
-TEST_F(Model, KeysAsGlutReportsThemEditCommitAndStep) {
+TEST_F(Model, KeysEditCommitAndStep) {
+  using glui::Key;
+  using glui::Keystroke;
+  const auto ch = [](char c) { return glui::keyFromCharacter(static_cast<unsigned char>(c)); };
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
   m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
   m.selectAll();
   for (char k : {'4', 'q', '0', '\b', '7'}) // q is refused
-    EXPECT_FALSE(m.key(static_cast<unsigned char>(k)));
+    EXPECT_FALSE(m.key(ch(k)));
   EXPECT_EQ(m.text(), "47");
-  EXPECT_TRUE(m.key('\r'));
+  EXPECT_TRUE(m.key(ch('\r')));
   EXPECT_EQ(v, 47);
   EXPECT_TRUE(m.allSelected()) << "Enter selects the result for the next entry";
-  m.key('9');
-  EXPECT_FALSE(m.key(27)) << "Escape drops the entry";
+  m.key(ch('9'));
+  EXPECT_FALSE(m.key(ch(27))) << "Escape drops the entry";
   EXPECT_EQ(m.text(), "47");
 
-  EXPECT_TRUE(m.special(GLUT_KEY_UP));
-  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_UP));
+  EXPECT_TRUE(m.key({Key::Up}));
+  EXPECT_TRUE(m.key({Key::PageUp}));
   EXPECT_EQ(v, 58);
-  EXPECT_TRUE(m.special(GLUT_KEY_PAGE_DOWN));
-  EXPECT_TRUE(m.special(GLUT_KEY_DOWN));
+  EXPECT_TRUE(m.key({Key::PageDown}));
+  EXPECT_TRUE(m.key({Key::Down}));
   EXPECT_EQ(v, 47);
-  m.special(GLUT_KEY_HOME);
-  m.special(GLUT_KEY_DELETE);
-  m.special(GLUT_KEY_END);
-  m.key('1');
-  m.key('\n');
+  m.key({Key::Home});
+  m.key({Key::Delete});
+  m.key({Key::End});
+  m.key(ch('1'));
+  m.key(ch('\n'));
   EXPECT_EQ(v, 71);
-  EXPECT_FALSE(m.special(GLUT_KEY_F1));
+  EXPECT_FALSE(m.key(Keystroke{}));
+  EXPECT_FALSE(m.key(ch('\t'))) << "Tab is the panel's";
+}
+
+TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
+  float v = 3.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  typeText(m, "3,5");
+  EXPECT_EQ(m.text(), "3.5");
+  m.commit();
+  EXPECT_EQ(v, 3.5f) << "not 35, ten times the speed meant";
+  typeText(m, "1,2,5");
+  EXPECT_EQ(m.text(), "1.25") << "one point only, as with '.'";
+
+  int r = 25;
+  SpinnerModel ints(Int, &r, 1, recordCallback);
+  typeText(ints, "4,2");
+  EXPECT_EQ(ints.text(), "42") << "an integer box takes no point of either kind";
+}
+
+TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
+  float v = 3.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  m.step(241); // 3.5 + 241 * 0.04375
+  const float stepped = v;
+  ASSERT_EQ(m.text(), "14.0437") << "the box shows six digits of it";
+  m.selectAll(); // a click into the box
+  EXPECT_FALSE(m.commit());
+  EXPECT_EQ(v, stepped);
+  EXPECT_FALSE(m.key(glui::keyFromCharacter('\r')));
+  EXPECT_EQ(v, stepped);
+  EXPECT_EQ(m.value(), static_cast<double>(stepped));
+  EXPECT_EQ(callbackCount, 1) << "the step's only";
+
+  typeText(m, "14.0437"); // typed, even the same digits, is an entry
+  EXPECT_TRUE(m.commit());
+  EXPECT_EQ(v, 14.0437f);
+}
+
+TEST_F(Model, AStepAfterAnEntryReportsAChangeWhenEitherChangedTheValue) {
+  int v = 25;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  typeText(m, "100");
+  EXPECT_TRUE(m.step(1)) << "the entry changed it, the clamped step did not";
+  EXPECT_EQ(v, 100);
+  EXPECT_EQ(callbackCount, 1);
+  EXPECT_FALSE(m.step(1)) << "neither changed it";
+  typeText(m, "100");
+  EXPECT_FALSE(m.step(1));
+}
+
+TEST_F(Model, ASelectionIsReplacedByTypingAndErasedByTheEditingKeys) {
+  int v = 0;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  typeText(m, "12345");
+  m.select(1, 3); // "23"
+  m.type('9');
+  EXPECT_EQ(m.text(), "1945");
+  EXPECT_EQ(m.caret(), 2u);
+  m.select(4, 2); // "45", dragged leftwards
+  m.backspace();
+  EXPECT_EQ(m.text(), "19");
+  m.select(0, 1);
+  m.deleteForward();
+  EXPECT_EQ(m.text(), "9");
+  m.selectAll();
+  m.type('-');
+  EXPECT_EQ(m.text(), "-") << "the minus is first once the selection is gone";
+  typeText(m, "123");
+  m.select(1, 2);
+  m.type('x'); // refused: the selection stays
+  EXPECT_EQ(m.text(), "123");
+  EXPECT_TRUE(m.hasSelection());
+  m.moveCaret(-1);
+  EXPECT_EQ(m.caret(), 1u) << "Left collapses a selection to its start";
+  m.select(1, 2);
+  m.moveCaret(1);
+  EXPECT_EQ(m.caret(), 2u) << "Right to its end";
+}
+
+TEST_F(Model, EscapeSelectsTheRestoredText) {
+  int v = 42;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  typeText(m, "7");
+  m.key(glui::keyFromCharacter(27));
+  EXPECT_EQ(m.text(), "42");
+  EXPECT_TRUE(m.allSelected());
+  m.type('9');
+  EXPECT_EQ(m.text(), "9") << "the next digit replaces it";
 }
 
 TEST_F(Model, EntriesStopGrowingAtTheMaximumLength) {

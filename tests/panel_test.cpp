@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,54 @@ protected:
     c.pixels.resize(static_cast<size_t>(c.width) * c.height);
     return c;
   }
+
+  // Waits until the picture has changed this many times: frames drawn while the balls
+  // move, and so passes of the program's loop.
+  bool framesDrawn(int count) {
+    for (int k = 0; k < count; ++k) {
+      const Capture before = scene();
+      if (!eventually([&] { return scene().pixels != before.pixels; }, 5s))
+        return false;
+    }
+    return true;
+  }
+
+  // Waits until two pictures in a row are the same: with velocity 0 the balls stand
+  // still once a frame with it has been drawn.
+  bool sceneStill() {
+    Capture last = scene();
+    return eventually([&] {
+      Capture now = scene();
+      const bool same = now.pixels == last.pixels;
+      last = std::move(now);
+      return same;
+    });
+  }
+
+  // The number from lowest to highest that the box shows, or none.
+  std::optional<int> shownNumber(Which which, int lowest, int highest) {
+    const Capture c = capture(display, panel);
+    for (int n = lowest; n <= highest; ++n)
+      if (boxShows(c, spots[which], std::to_string(n)))
+        return n;
+    return std::nullopt;
+  }
+
+  // Whether the spinner's arrow buttons look as in the other picture of the panel.
+  static bool arrowsAsIn(const Capture &a, const Capture &b, const SpinnerSpot &s) {
+    for (int y = s.top - 1; y <= s.bottom + 1; ++y)
+      for (int x = s.right + 2; x <= s.right + 15; ++x)
+        if (a.at(x, y) != b.at(x, y))
+          return false;
+    return true;
+  }
+
+  void waitForMapState(int state) {
+    ASSERT_TRUE(eventually([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(display, window, &a) && a.map_state == state;
+    }));
+  }
 };
 
 TEST_F(Panel, IsDockedAlongTheBottomWithBothSpinnersAtTheirStartingValues) {
@@ -146,9 +195,12 @@ TEST_F(Panel, ArrowClicksStepOnceEach) {
 
 TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
+  const auto pressed = std::chrono::steady_clock::now();
   input.press();
   EXPECT_TRUE(shows(Radius, "100", 8s));
-  std::this_thread::sleep_for(300ms);
+  // The first repeat waits 0.4 s; a loaded machine only makes it later.
+  EXPECT_GE(std::chrono::steady_clock::now() - pressed, 400ms);
+  ASSERT_TRUE(framesDrawn(3));
   EXPECT_TRUE(shows(Radius, "100", 0ms)) << "stays at the limit";
   input.release();
 
@@ -205,22 +257,55 @@ int caretColumn(const Capture &c, const SpinnerSpot &box) {
   return -1;
 }
 
-TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoView) {
+// Columns of the box with dark pixels, but fewer than the caret's: the strokes of the
+// text's characters.
+int textColumns(const Capture &c, const SpinnerSpot &box) {
+  int columns = 0;
+  for (int x = box.left; x <= box.right; ++x) {
+    int dark = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      dark += c.at(x, y) == 0;
+    columns += dark >= 3 && dark < caretHeight;
+  }
+  return columns;
+}
+
+TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoViewWithTheTextAroundIt) {
   const SpinnerSpot &box = spots[Velocity];
   const int width = box.right - box.left;
-  EXPECT_EQ(caretColumn(capture(display, panel), box), -1) << "no caret without focus";
+  const Capture untouched = capture(display, panel);
+  EXPECT_EQ(caretColumn(untouched, box), -1) << "no caret without focus";
+  // The text is clipped to the box: the strip between the label and the box stays.
+  const auto besideTheBox = [&](const Capture &c) {
+    std::vector<unsigned long> strip;
+    for (int y = box.top - 2; y <= box.bottom + 2; ++y)
+      for (int x = box.left - 5; x < box.left - 1; ++x)
+        strip.push_back(c.at(x, y));
+    return strip;
+  };
 
   input.click(panel, box.boxX(), box.boxY());
-  input.type(std::string(40, '1'));
-  EXPECT_TRUE(eventually([&] {
-    const int at = caretColumn(capture(display, panel), box);
-    return at > width / 2 && at <= width;
-  })) << "the caret at the end of a long entry stays inside the box";
+  int typed = 0;
+  for (const int length : {19, 40, 1000}) { // 1000: the longest entry a box takes
+    SCOPED_TRACE(length);
+    input.type(std::string(static_cast<size_t>(length - typed), '1'));
+    typed = length;
+    EXPECT_TRUE(eventually(
+        [&] {
+          const Capture c = capture(display, panel);
+          const int at = caretColumn(c, box);
+          return at > width / 2 && at <= width && textColumns(c, box) >= 6 &&
+                 besideTheBox(c) == besideTheBox(untouched);
+        },
+        10s))
+        << "the caret at the end of a long entry stays inside the box, the digits before it show";
+  }
 
   input.key("Home");
   EXPECT_TRUE(eventually([&] {
-    const int at = caretColumn(capture(display, panel), box);
-    return at >= 0 && at < 6;
+    const Capture c = capture(display, panel);
+    const int at = caretColumn(c, box);
+    return at >= 0 && at < 6 && textColumns(c, box) >= 6;
   })) << "and at its start after Home";
   input.key("Escape");
   clickBackground();
@@ -230,13 +315,13 @@ TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoView) {
 TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
   enter(Velocity, "0");
   ASSERT_TRUE(shows(Velocity, "0.0"));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(sceneStill());
   const Capture frozen = scene();
   const double cpuBefore = program.cpuSeconds();
-  std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(scene().pixels, frozen.pixels);
   // A program that stopped drawing would sleep in its event loop instead.
-  EXPECT_GT(program.cpuSeconds() - cpuBefore, 0.05) << "still drawing frame after frame";
+  EXPECT_TRUE(eventually([&] { return program.cpuSeconds() - cpuBefore > 0.05; }, 10s))
+      << "still drawing frame after frame";
+  EXPECT_EQ(scene().pixels, frozen.pixels);
 
   enter(Velocity, "3.5");
   EXPECT_TRUE(eventually([&] { return scene().pixels != frozen.pixels; }))
@@ -254,7 +339,7 @@ int colouredPixels(const Capture &c) {
 TEST_F(Panel, ALargerRadiusShowsInTheNextFrames) {
   enter(Velocity, "0"); // still balls, so their discs can be compared
   ASSERT_TRUE(shows(Velocity, "0.0"));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(sceneStill());
   const int small = colouredPixels(scene());
   enter(Radius, "60");
   ASSERT_TRUE(shows(Radius, "60"));
@@ -264,7 +349,9 @@ TEST_F(Panel, ALargerRadiusShowsInTheNextFrames) {
 bool white(unsigned long pixel) { return pixel == 0xffffff; }
 
 TEST_F(Panel, StaysDockedAndFullWidthAfterResizesAndTheViewportFollows) {
-  std::this_thread::sleep_for(200ms);
+  enter(Velocity, "0"); // a still picture to compare with
+  ASSERT_TRUE(shows(Velocity, "0.0"));
+  ASSERT_TRUE(sceneStill());
   const Capture reference = scene();
   const struct {
     int width, height;
@@ -281,23 +368,140 @@ TEST_F(Panel, StaysDockedAndFullWidthAfterResizesAndTheViewportFollows) {
     if (size.width < 100)
       continue;
     // The picture is the same, scaled to the window: compare where the background shows.
-    std::this_thread::sleep_for(300ms);
-    const Capture now = scene();
-    int agree = 0;
-    for (int y = 0; y < now.height; ++y)
-      for (int x = 0; x < now.width; ++x) {
-        const int rx = x * reference.width / now.width;
-        const int ry = y * 600 / size.height;
-        if (ry < reference.height)
-          agree += white(now.at(x, y)) == white(reference.at(rx, ry));
-        else
-          ++agree;
-      }
-    EXPECT_GT(agree, 0.95 * now.width * now.height);
+    EXPECT_TRUE(eventually([&] {
+      const Capture now = scene();
+      if (now.width != size.width)
+        return false;
+      int agree = 0;
+      for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+          const int rx = x * reference.width / now.width;
+          const int ry = y * 600 / size.height;
+          if (ry < reference.height)
+            agree += white(now.at(x, y)) == white(reference.at(rx, ry));
+          else
+            ++agree;
+        }
+      return agree > 0.95 * now.width * now.height;
+    }));
   }
   ASSERT_TRUE(findSpotsWhenDrawn());
   clickArrow(Radius, true);
   EXPECT_TRUE(shows(Radius, "26")) << "the panel still works";
+}
+
+TEST_F(Panel, AHoldEndsWhenTheWindowIsHiddenBeforeTheButtonGoesUp) {
+  const Capture untouched = capture(display, panel);
+  input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
+  input.press();
+  ASSERT_TRUE(eventually([&] {
+    return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
+  })) << "the arrow drawn pressed";
+  // Minimised by a shortcut, or another desktop shown: the window goes, the button is
+  // let go elsewhere, and the window comes back.
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  waitForMapState(IsUnmapped);
+  input.release();
+  XMapWindow(display, window);
+  XSync(display, False);
+  waitForMapState(IsViewable);
+
+  EXPECT_TRUE(eventually([&] {
+    return arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
+  })) << "the arrow drawn raised again";
+  enter(Radius, "50");
+  EXPECT_TRUE(shows(Radius, "50"));
+  ASSERT_TRUE(framesDrawn(3));
+  EXPECT_TRUE(shows(Radius, "50", 0ms)) << "not pulled back to the limit by a hold still running";
+  input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), -1);
+  EXPECT_TRUE(shows(Radius, "49"));
+}
+
+TEST_F(Panel, MovingThePanelUnderAHeldArrowMakesNoDragOfANudge) {
+  const Capture untouched = capture(display, panel);
+  const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
+  int rootX, rootY;
+  toRoot(display, panel, x, y, rootX, rootY);
+  input.moveTo(panel, x, y);
+  input.press(); // steps up, then repeats upwards
+  ASSERT_TRUE(
+      eventually([&] { return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]); }));
+  // The window shrinks: its panel moves 200 pixels up, away from the pointer.
+  XResizeWindow(display, window, 800, 400);
+  XSync(display, False);
+  ASSERT_TRUE(eventually([&] {
+    const Geometry g = geometryOf(display, panel);
+    return g.y + g.height == 400;
+  }));
+  input.moveTo(DefaultRootWindow(display), rootX, rootY + 1); // a one-pixel nudge
+  input.release();
+  std::optional<int> shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = shownNumber(Radius, 1, 100);
+    return shown.has_value();
+  }));
+  EXPECT_GE(shown.value_or(0), 26) << "only the arrow's steps up, no drag down by 200";
+}
+
+TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
+  const Geometry g = geometryOf(display, panel);
+  input.moveTo(panel, g.width - 4, 3);
+  input.key("Tab");
+  input.type("7");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "7.0"));
+}
+
+TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
+  input.click(panel, spots[Velocity].boxX(), spots[Velocity].boxY());
+  input.type("2");
+  input.key("comma");
+  input.type("5");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "2.5")) << "not 25, ten times the speed meant";
+}
+
+TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
+  const SpinnerSpot &v = spots[Velocity];
+  input.click(panel, v.boxX(), v.boxY());
+  input.click(panel, v.boxX(), v.boxY()); // a double-click
+  input.type("7");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "7.0")) << "the double-click selected it all";
+
+  input.click(panel, v.boxX(), v.boxY());
+  input.click(panel, v.right - 2, v.boxY()); // far from the first: the caret goes to the end
+  input.moveTo(panel, v.left + 1, v.boxY());
+  input.press();
+  for (int x = v.left + 1; x <= v.right - 1; x += 4)
+    input.moveTo(panel, x, v.boxY());
+  input.release();
+  input.type("8");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "8.0")) << "the drag selected what it covered";
+
+  input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
+  input.type("7");
+  input.key("Escape");
+  input.type("9");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Radius, "9")) << "the restored text was selected";
+}
+
+TEST_F(Panel, TheWheelOverThePictureLeavesAnEntryOpen) {
+  input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
+  input.type("7");
+  input.wheel(window, 400, 200, 1);
+  input.type("0");
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Radius, "70"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/panel.h"
 
 #include <GL/glui.h>
+#include <GL/glut.h>
 
 #include "sim/balls.h"
 

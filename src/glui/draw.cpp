@@ -2,6 +2,8 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
+
 namespace glui::draw {
 
 namespace {
@@ -10,20 +12,24 @@ void *const font = GLUT_BITMAP_HELVETICA_12;
 void colour(Colour c) { glColor3f(c.r, c.g, c.b); }
 } // namespace
 
-int charWidth(char c) { return glutBitmapWidth(font, static_cast<unsigned char>(c)); }
-
-int textWidth(const std::string &text) {
-  int width = 0;
-  for (char c : text)
-    width += charWidth(c);
-  return width;
+Font fontMetrics() {
+  Font f;
+  for (int c = 0; c < 256; ++c)
+    f.widths[static_cast<std::size_t>(c)] = static_cast<unsigned char>(glutBitmapWidth(font, c));
+  return f;
 }
 
 void begin(int width, int height) {
-  glViewport(0, 0, width, height);
+  // A wider viewport is cut to the largest the renderer takes (16384 in Mesa's software
+  // one), which would squash a projection of the whole width into it; the projection
+  // covers the viewport instead, and what lies beyond it is left as cleared.
+  GLint largest[2] = {width, height};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+  const int shown = std::min(width, static_cast<int>(largest[0]));
+  glViewport(0, 0, shown, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, height, 0, -1, 1); // NOLINT(readability-suspicious-call-argument): y grows down
+  glOrtho(0, shown, height, 0, -1, 1); // NOLINT(readability-suspicious-call-argument): y grows down
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
@@ -32,11 +38,14 @@ void begin(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void text(int x, int baseline, const std::string &text, Colour c) {
+void text(int x, int baseline, int shift, const std::string &text, std::size_t from, std::size_t to,
+          Colour c) {
   colour(c);
   glRasterPos2i(x, baseline);
-  for (char ch : text)
-    glutBitmapCharacter(font, static_cast<unsigned char>(ch));
+  if (shift) // moves the raster position, which stays valid even outside the window
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(shift), 0, nullptr);
+  for (std::size_t i = from; i < to && i < text.size(); ++i)
+    glutBitmapCharacter(font, static_cast<unsigned char>(text[i]));
 }
 
 void fill(int x, int y, int width, int height, Colour c) {
@@ -71,5 +80,12 @@ void arrow(int x, int y, int width, int height, bool up) {
   glVertex2f(cx, cy + rise);
   glEnd();
 }
+
+void clip(int x, int y, int width, int height, int windowHeight) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, windowHeight - (y + height), width, height);
+}
+
+void unclip() { glDisable(GL_SCISSOR_TEST); }
 
 } // namespace glui::draw

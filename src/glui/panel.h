@@ -2,24 +2,25 @@
 
 #include <GL/glui.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "spinner.h"
+#include "behaviour.h"
 
 namespace glui {
 
-// One panel: a GLUT subwindow docked along an edge of its parent, holding spinners in
-// columns. It draws only when something changed, through a posted redisplay of its own
-// window; nothing about it runs per frame of the parent.
+// One panel in its GLUT subwindow, docked along an edge of its parent: the window-system
+// side of a PanelBehaviour. It draws only when something changed, through a posted
+// redisplay of its own window; nothing about it runs per frame of the parent.
 class Panel final : public GLUI {
 public:
-  // A new panel on the parent window. Panels live until the process ends; the list of
-  // them owns them, so that they are freed at exit like any other static.
+  // A new panel on the parent window, owned by the context.
   static Panel *create(int parentWindow, bool top);
-
   static Panel *ofWindow(int window); // the panel whose subwindow this is, or null
+  static Panel *ofSpinner(const GLUI_Spinner *spinner);
+
+  int window() const { return window_; }
+  int parent() const { return parent_; }
+  const PanelBehaviour &behaviour() const { return behaviour_; }
 
   void setMainGfxWindow(int window) { mainGfxWindow_ = window; }
   Spinner *addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
@@ -31,61 +32,30 @@ public:
   // Docks the panel along its edge of the parent, spanning the parent's width.
   void dock(int parentWidth, int parentHeight);
 
-  // Idle work: repeating the step of a held arrow.
-  static bool anyHeld();
-  static void serveAll();
+  // Events, translated from the window system's, and the passing of time.
+  void handle(const Event &event);
+  void serve(Ms now);
+
+  void display();
+  void reshape(int width);
 
   // How many times any panel has drawn itself, for measuring that an untouched panel
   // does not redraw.
   static long redrawCount();
 
-  // GLUT's events for the panel's window, in its own coordinates.
-  void display();
-  void reshape(int width, int height);
-  void mouse(int button, int state, int x, int y);
-  void motion(int x, int y);
-  void wheel(int direction, int x, int y);
-  void key(unsigned char key);
-  void special(int key);
-
-  // Events of the parent window that concern its panels.
-  static void parentReshaped(int parent, int width, int height);
-  static void parentKey(int parent, unsigned char key);
-  static void parentSpecial(int parent, int key);
-  static void parentClicked(int parent);
+  Panel(const Panel &) = delete;
+  Panel &operator=(const Panel &) = delete;
+  ~Panel() = default;
 
 private:
   Panel(int parentWindow, bool top);
+  void apply(Reaction reaction);
 
-  // A held arrow button: it steps once when pressed, repeats while held, and becomes a
-  // drag once the mouse moves up or down.
-  struct Hold {
-    Spinner *spinner = nullptr;
-    int direction = 0;  // +1 up, -1 down
-    int pressedAt = 0;  // GLUT elapsed ms
-    int servedAt = 0;   // when the repeat was last served
-    double pending = 0; // steps accrued but not taken yet
-    int pressY = 0;
-    bool dragging = false;
-    double dragStart = 0; // the value when the drag began
-  };
-
-  void userChanged(bool changed);
-  void focus(Spinner *spinner);
-  void blur();
-  void serveHold();
-  void release();
-  Spinner *spinnerAt(int x, int y, Spinner::Part &part);
-
+  PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;
   bool top_;
   int mainGfxWindow_ = 0; // 0: none
-  std::vector<std::unique_ptr<Spinner>> spinners_;
-  std::vector<int> bars_; // x of the separators between columns
-  int columnX_, columnY_, columnWidth_ = 0;
-  int width_ = 1, height_; // of the panel's window
-  Spinner *focused_ = nullptr;
-  Hold hold_;
+  int width_ = 1;         // of the panel's window; its height is the behaviour's
 };
 
 } // namespace glui

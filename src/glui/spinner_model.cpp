@@ -5,8 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include <GL/freeglut.h> // the special keys' codes
-
 namespace glui {
 
 namespace {
@@ -64,18 +62,26 @@ double SpinnerModel::stepSize() const {
 }
 
 bool SpinnerModel::step(int steps) {
-  if (editing_)
-    commit();
-  return store(value_ + steps * stepSize(), true);
+  const bool committed = commit();
+  return store(value_ + steps * stepSize(), true) || committed;
 }
 
 bool SpinnerModel::dragFrom(double start, int pixels) {
   return store(start + pixels * stepSize(), true);
 }
 
-bool SpinnerModel::commit() { return store(parseNumber(text_, kind_), true); }
+bool SpinnerModel::commit() {
+  if (!editing_) {
+    showValue();
+    return false;
+  }
+  return store(parseNumber(text_, kind_), true);
+}
 
-void SpinnerModel::abandon() { showValue(); }
+void SpinnerModel::abandon() {
+  showValue();
+  selectAll();
+}
 
 double SpinnerModel::limited(double value) const {
   value = representable(value, kind_);
@@ -104,115 +110,113 @@ bool SpinnerModel::store(double value, bool byUser) {
   return true;
 }
 
-bool SpinnerModel::key(unsigned char key) {
-  switch (key) {
-  case '\r':
-  case '\n': {
+bool SpinnerModel::key(Keystroke key) {
+  switch (key.key) {
+  case Key::Character:
+    type(key.character);
+    return false;
+  case Key::Enter: {
     const bool changed = commit();
     selectAll();
     return changed;
   }
-  case 27: // Escape
+  case Key::Escape:
     abandon();
     return false;
-  case 8: // Backspace
+  case Key::Backspace:
     backspace();
     return false;
-  case 127: // Delete
+  case Key::Delete:
     deleteForward();
     return false;
-  default:
-    type(static_cast<char>(key));
-    return false;
-  }
-}
-
-bool SpinnerModel::special(int key) {
-  switch (key) {
-  case GLUT_KEY_LEFT:
+  case Key::Left:
     moveCaret(-1);
     return false;
-  case GLUT_KEY_RIGHT:
+  case Key::Right:
     moveCaret(1);
     return false;
-  case GLUT_KEY_HOME:
+  case Key::Home:
     home();
     return false;
-  case GLUT_KEY_END:
+  case Key::End:
     end();
     return false;
-  case GLUT_KEY_DELETE:
-    deleteForward();
-    return false;
-  case GLUT_KEY_UP:
+  case Key::Up:
     return step(1);
-  case GLUT_KEY_DOWN:
+  case Key::Down:
     return step(-1);
-  case GLUT_KEY_PAGE_UP:
+  case Key::PageUp:
     return step(10);
-  case GLUT_KEY_PAGE_DOWN:
+  case Key::PageDown:
     return step(-10);
-  default:
+  case Key::Tab:
+  case Key::Unused:
     return false;
   }
+  return false;
 }
 
 void SpinnerModel::showValue() {
   text_ = formatNumber(value_, kind_);
-  caret_ = text_.size();
-  allSelected_ = false;
+  caret_ = anchor_ = text_.size();
   editing_ = false;
 }
 
-void SpinnerModel::selectAll() {
-  allSelected_ = !text_.empty();
-  caret_ = text_.size();
-}
+void SpinnerModel::selectAll() { select(0, text_.size()); }
 
 void SpinnerModel::placeCaret(std::size_t index) {
-  caret_ = std::min(index, text_.size());
-  allSelected_ = false;
+  caret_ = anchor_ = std::min(index, text_.size());
+}
+
+void SpinnerModel::select(std::size_t anchor, std::size_t caret) {
+  anchor_ = std::min(anchor, text_.size());
+  caret_ = std::min(caret, text_.size());
+}
+
+void SpinnerModel::eraseSelection() {
+  const std::size_t from = selectionStart();
+  text_.erase(from, selectionEnd() - from);
+  caret_ = anchor_ = from;
+  editing_ = true;
 }
 
 void SpinnerModel::type(char c) {
-  static const std::string nothing;
-  const std::string &kept = allSelected_ ? nothing : text_;
-  const std::size_t at = allSelected_ ? 0 : caret_;
-  if (kept.size() >= maxLength || !acceptsCharacter(kept, at, c, kind_))
+  if (c == ',' && kind_ == NumberKind::Float)
+    c = '.';
+  const std::size_t from = selectionStart(), to = selectionEnd();
+  const std::string kept = text_.substr(0, from) + text_.substr(to);
+  if (kept.size() >= maxLength || !acceptsCharacter(kept, from, c, kind_))
     return;
-  if (allSelected_)
-    text_.clear();
-  text_.insert(at, 1, c);
-  caret_ = at + 1;
-  allSelected_ = false;
+  text_ = kept;
+  text_.insert(from, 1, c);
+  caret_ = anchor_ = from + 1;
   editing_ = true;
 }
 
 void SpinnerModel::backspace() {
-  if (allSelected_) {
-    deleteForward();
-    return;
+  if (hasSelection()) {
+    eraseSelection();
+  } else if (caret_ > 0) {
+    text_.erase(--caret_, 1);
+    anchor_ = caret_;
+    editing_ = true;
   }
-  if (caret_ == 0)
-    return;
-  text_.erase(--caret_, 1);
-  editing_ = true;
 }
 
 void SpinnerModel::deleteForward() {
-  if (allSelected_) {
-    text_.clear();
-    caret_ = 0;
-    allSelected_ = false;
+  if (hasSelection()) {
+    eraseSelection();
   } else if (caret_ < text_.size()) {
     text_.erase(caret_, 1);
-  } else {
-    return;
+    editing_ = true;
   }
-  editing_ = true;
 }
 
 void SpinnerModel::moveCaret(int by) {
+  if (hasSelection() && by != 0) {
+    placeCaret(by < 0 ? selectionStart() : selectionEnd());
+    return;
+  }
   const long long target = static_cast<long long>(caret_) + by;
   placeCaret(static_cast<std::size_t>(std::max(0LL, target)));
 }

@@ -2,8 +2,10 @@
 
 #include <GL/glui.h>
 
+#include <algorithm>
 #include <string>
 
+#include "keys.h"
 #include "number_text.h"
 
 namespace glui {
@@ -32,29 +34,40 @@ public:
 
   // The user's side; each returns whether the value changed.
   double stepSize() const;
+  // Commits an entry being typed first; a change by either counts.
   bool step(int steps);
   bool dragFrom(double start, int pixels); // pixels upwards from where the drag began
-  bool commit();                           // parses the text; the box shows the result
-  void abandon();                          // drops the entry and shows the value again
+  // Parses an edited text; the box then shows the result. Text that was not edited is
+  // only a view of the value, and committing it leaves the value exactly as it was.
+  bool commit();
+  void abandon(); // drops the entry and shows the value again, selected
 
-  // A key typed into the focused box, as GLUT reports it: characters, Backspace,
-  // Delete, Escape (drops the entry), Enter (commits it and selects the result, so that
-  // the next entry replaces it). Returns whether the value changed.
-  bool key(unsigned char key);
-  // GLUT's special keys: Left, Right, Home, End and Delete edit; Up and Down step once,
-  // Page Up and Page Down ten times.
-  bool special(int key);
+  // A key typed into the focused box: characters, Backspace, Delete, Escape (drops the
+  // entry), Enter (commits it and selects the result, so that the next entry replaces
+  // it), Left, Right, Home and End; Up and Down step once, Page Up and Page Down ten
+  // times. Tab is the panel's. Returns whether the value changed.
+  bool key(Keystroke key);
 
-  // The box's text and caret. After selectAll the next character replaces the text.
+  // The box's text, caret and selection: the characters between the anchor and the
+  // caret, which the next character typed replaces.
   const std::string &text() const { return text_; }
   std::size_t caret() const { return caret_; }
-  bool allSelected() const { return allSelected_; }
+  std::size_t anchor() const { return anchor_; }
+  std::size_t selectionStart() const { return std::min(anchor_, caret_); }
+  std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
+  bool hasSelection() const { return anchor_ != caret_; }
+  bool allSelected() const {
+    return hasSelection() && selectionEnd() - selectionStart() == text_.size();
+  }
   bool editing() const { return editing_; }
   void selectAll();
   void placeCaret(std::size_t index);
+  void select(std::size_t anchor, std::size_t caret);
+  // In a float box a comma is taken as the decimal point, as many keyboards type it.
   void type(char c);
   void backspace();
   void deleteForward();
+  // Moves the caret; a selection collapses to its start (left) or end (right).
   void moveCaret(int by);
   void home() { placeCaret(0); }
   void end() { placeCaret(text_.size()); }
@@ -66,6 +79,7 @@ private:
   double limited(double value) const;
   bool store(double value, bool byUser);
   void showValue();
+  void eraseSelection();
 
   NumberKind kind_;
   void *liveVar_;
@@ -75,8 +89,7 @@ private:
   double low_, high_;
   int limitType_ = GLUI_LIMIT_NONE;
   std::string text_;
-  std::size_t caret_ = 0;
-  bool allSelected_ = false;
+  std::size_t caret_ = 0, anchor_ = 0;
   bool editing_ = false;
 };
 

@@ -2,9 +2,29 @@
 
 // The subset of GLUI 2.x's public interface that the program uses, with GLUI's names
 // and signatures, so the program builds against either this library or a real GLUI.
-// Like GLUI's header, it makes GLUT's declarations available.
+// Like GLUI 2.37's header it brings in GL and GLU only: a file that calls GLUT includes
+// <GL/glut.h> itself.
+//
+// What there is: panels docked along the bottom or the top edge of a window, holding
+// integer and float spinners in columns. A spinner has a label, a text box and up/down
+// arrows; it steps on a click of an arrow, repeats ever faster while one is held, follows
+// a drag from an arrow, steps on the wheel and on the Up, Down, Page Up and Page Down
+// keys, and takes typed entries (Enter, Tab or a click elsewhere commits one, Escape
+// drops it). Tab moves the focus from box to box.
+//
+// What the toolkit takes over in the parent window of its first panel there, through
+// GLUT's callbacks:
+// - reshape: the parent's viewport follows its new size, as with GLUT's default, a
+//   redisplay is posted, and its panels are docked again along their edge at the full
+//   width;
+// - keyboard and special keys: while a box has the focus they go to it, so that typing
+//   goes on with the pointer over the picture; otherwise they are dropped;
+// - mouse: a click there commits the focused box's entry and takes the focus away.
+// The parent's display, motion, visibility and window-status callbacks stay the
+// program's. GLUT's idle slot is the master object's (see set_glutIdleFunc).
 
-#include <GL/glut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <string>
 
@@ -72,7 +92,7 @@ private:
   ~GLUI() = default;
 };
 
-// The toolkit's process-wide state. GLUI keeps GLUT's idle slot for itself: each idle
+// The one master object. GLUI keeps GLUT's idle slot for itself: each idle
 // pass serves the panels first (a held arrow steps again), then calls the program's
 // idle function.
 class GLUI_Master_Object {
@@ -81,8 +101,10 @@ public:
   // idle program does not spin the CPU.
   void set_glutIdleFunc(void (*f)());
 
-  // A panel docked in the parent window; only GLUI_SUBWINDOW_BOTTOM is supported. The
-  // window current before the call is current again after it.
+  // A panel docked in the parent window, along its bottom edge (GLUI_SUBWINDOW_BOTTOM)
+  // or its top edge (GLUI_SUBWINDOW_TOP), spanning its width; other places are refused
+  // with a message on stderr and null. The window current before the call is current
+  // again after it.
   GLUI *create_glui_subwindow(int parent_window, long flags = 0);
 };
 

@@ -1,0 +1,222 @@
+#include "behaviour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace glui {
+
+Spinner &PanelBehaviour::addSpinner(const std::string &label, NumberKind kind, void *liveVar,
+                                    int id, GLUI_CB callback) {
+  spinners_.push_back(
+      std::make_unique<Spinner>(font_, label, kind, liveVar, id, callback, columnX_, columnY_));
+  Spinner &spinner = *spinners_.back();
+  columnY_ += Spinner::height;
+  columnWidth_ = std::max(columnWidth_, spinner.width());
+  height_ = std::max(height_, columnY_ + margin);
+  return spinner;
+}
+
+void PanelBehaviour::addColumn(bool drawBar) {
+  if (drawBar)
+    bars_.push_back(columnX_ + columnWidth_ + columnGap / 2);
+  columnX_ += columnWidth_ + columnGap;
+  columnY_ = margin;
+  columnWidth_ = 0;
+}
+
+bool PanelBehaviour::owns(const GLUI_Spinner *spinner) const {
+  return std::any_of(spinners_.begin(), spinners_.end(),
+                     [&](const auto &s) { return s.get() == spinner; });
+}
+
+Spinner *PanelBehaviour::spinnerAt(Point at, Spinner::Part &part) const {
+  for (const auto &s : spinners_) {
+    part = s->partAt(at.x, at.y);
+    if (part != Spinner::Part::None)
+      return s.get();
+  }
+  part = Spinner::Part::None;
+  return nullptr;
+}
+
+Spinner::Part PanelBehaviour::pressed(const Spinner &spinner) const {
+  if ((pointer_ != Pointer::Held && pointer_ != Pointer::Dragging) || hold_.spinner != &spinner ||
+      !hold_.seen)
+    return Spinner::Part::None;
+  return hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down;
+}
+
+Reaction PanelBehaviour::handle(const Event &event) {
+  switch (event.kind) {
+  case Event::Kind::Press:
+    return press(event);
+  case Event::Kind::Drag:
+    return drag(event);
+  case Event::Kind::Release:
+  case Event::Kind::Hover:
+  case Event::Kind::Hidden:
+    return endPointer();
+  case Event::Kind::Leave:
+    if ((pointer_ == Pointer::Held || pointer_ == Pointer::Dragging) && hold_.seen) {
+      hold_.seen = false;
+      return {false, true};
+    }
+    return {};
+  case Event::Kind::Wheel:
+    return wheel(event);
+  case Event::Kind::Key:
+    return key(event.key);
+  case Event::Kind::ClickOutside: {
+    Reaction r = endPointer();
+    r |= blur();
+    return r;
+  }
+  }
+  return {};
+}
+
+Reaction PanelBehaviour::press(const Event &event) {
+  Reaction r = endPointer(); // a press that came before is over, its release unseen
+  Spinner::Part part;
+  Spinner *spinner = spinnerAt(event.at, part);
+  if (part == Spinner::Part::Box) {
+    r |= pressBox(*spinner, event);
+    return r;
+  }
+  lastClick_ = {};
+  r |= blur();
+  if (part == Spinner::Part::Up || part == Spinner::Part::Down) {
+    hold_ = Hold{};
+    hold_.spinner = spinner;
+    hold_.direction = part == Spinner::Part::Up ? 1 : -1;
+    hold_.pressedAt = hold_.servedAt = event.time;
+    hold_.pressScreen = event.screen;
+    pointer_ = Pointer::Held;
+    r.changed |= spinner->step(hold_.direction);
+    r.redraw = true;
+  }
+  return r;
+}
+
+Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
+  Reaction r;
+  const bool doubleClick = lastClick_.spinner == &spinner &&
+                           event.time - lastClick_.time <= doubleClickTime &&
+                           std::abs(event.at.x - lastClick_.at.x) <= doubleClickDistance &&
+                           std::abs(event.at.y - lastClick_.at.y) <= doubleClickDistance;
+  lastClick_ = {&spinner, event.time, event.at};
+  const std::size_t index = spinner.indexAt(event.at.x);
+  if (&spinner != focused_) {
+    r |= blur();
+    focused_ = &spinner;
+    spinner.selectAll();
+  } else if (doubleClick) {
+    spinner.selectAll();
+  } else {
+    spinner.select(index, index);
+  }
+  pointer_ = Pointer::Selecting;
+  selectFrom_ = index;
+  selectionDragged_ = false;
+  r.redraw = true;
+  return r;
+}
+
+Reaction PanelBehaviour::drag(const Event &event) {
+  if (pointer_ == Pointer::Selecting) {
+    const std::size_t index = focused_->indexAt(event.at.x);
+    if (index == selectFrom_ && !selectionDragged_)
+      return {}; // a press that has not moved off its character keeps its selection
+    selectionDragged_ = true;
+    focused_->select(selectFrom_, index);
+    return {false, true};
+  }
+  if (pointer_ != Pointer::Held && pointer_ != Pointer::Dragging)
+    return {};
+  Reaction r;
+  if (!hold_.seen) { // the button is still down after all
+    hold_.seen = true;
+    hold_.servedAt = event.time;
+    r.redraw = true;
+  }
+  const int up = hold_.pressScreen.y - event.screen.y;
+  if (pointer_ == Pointer::Held && std::abs(up) >= dragThreshold) {
+    pointer_ = Pointer::Dragging;
+    hold_.dragStart = hold_.spinner->model().value();
+  }
+  if (pointer_ == Pointer::Dragging && hold_.spinner->dragFrom(hold_.dragStart, up))
+    r |= {true, true};
+  return r;
+}
+
+Reaction PanelBehaviour::serve(Ms now) {
+  if (!repeating())
+    return {};
+  Reaction r;
+  const double held = static_cast<double>(now - hold_.pressedAt) / 1000.0 - repeatDelay;
+  if (held > 0) {
+    const double rate = std::min(repeatMax, repeatStart * std::pow(repeatGrowth, held));
+    const double elapsed = static_cast<double>(now - hold_.servedAt) / 1000.0;
+    hold_.pending = std::min(hold_.pending + rate * elapsed, repeatMax);
+    const int steps = static_cast<int>(hold_.pending);
+    hold_.pending -= steps;
+    if (steps && hold_.spinner->step(hold_.direction * steps))
+      r = {true, true};
+  }
+  hold_.servedAt = now;
+  return r;
+}
+
+Reaction PanelBehaviour::key(Keystroke key) {
+  if (key.key == Key::Tab) {
+    if (spinners_.empty())
+      return {};
+    Reaction r{false, true};
+    std::size_t next = 0;
+    if (focused_) {
+      const auto at = std::find_if(spinners_.begin(), spinners_.end(),
+                                   [&](const auto &s) { return s.get() == focused_; });
+      next = (static_cast<std::size_t>(at - spinners_.begin()) + 1) % spinners_.size();
+      r.changed = focused_->commit();
+    }
+    if (pointer_ == Pointer::Selecting)
+      pointer_ = Pointer::Idle;
+    focused_ = spinners_[next].get();
+    focused_->selectAll();
+    return r;
+  }
+  if (!focused_)
+    return {};
+  return {focused_->key(key), true};
+}
+
+Reaction PanelBehaviour::wheel(const Event &event) {
+  Spinner::Part part;
+  Spinner *spinner = spinnerAt(event.at, part);
+  if (!spinner || event.notches == 0)
+    return {};
+  return {spinner->step(event.notches), true};
+}
+
+Reaction PanelBehaviour::endPointer() {
+  const Pointer was = pointer_;
+  pointer_ = Pointer::Idle;
+  if (was == Pointer::Held || was == Pointer::Dragging) {
+    hold_ = Hold{};
+    return {false, true};
+  }
+  return {};
+}
+
+Reaction PanelBehaviour::blur() {
+  if (!focused_)
+    return {};
+  Spinner *was = focused_;
+  focused_ = nullptr;
+  if (pointer_ == Pointer::Selecting)
+    pointer_ = Pointer::Idle;
+  return {was->commit(), true};
+}
+
+} // namespace glui

@@ -1,0 +1,172 @@
+#pragma once
+
+#include <GL/glui.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "keys.h"
+#include "spinner.h"
+
+// How a panel answers the pointer, the keys and the passing of time: plain code with no
+// window, fed with events that carry their time, so that every case below is tested
+// without a display.
+//
+// The pointer, one state at a time:
+//
+//   state      event                    what happens
+//   ---------  -----------------------  ------------------------------------------------
+//   Idle       press on a box           a box not focused takes the focus with its text
+//                                       selected; in the focused box the caret goes to
+//                                       the press, or a double-click selects all
+//                                       -> Selecting
+//              press on an arrow        the focused entry is committed, one step
+//                                       -> Held
+//              press elsewhere          the focused entry is committed
+//   Selecting  drag                     the characters from the press to the pointer are
+//                                       selected
+//              release, hover, hidden   -> Idle (the box keeps the focus)
+//   Held       time                     after repeatDelay the step repeats, at
+//                                       repeatStart steps a second, growing repeatGrowth
+//                                       times a second up to repeatMax; after a stall at
+//                                       most a second's worth is caught up
+//              drag of dragThreshold    -> Dragging, from the value then
+//              or more up or down
+//   Dragging   drag                     the value moves one step a pixel of the
+//                                       pointer's own motion on the screen since the
+//                                       press, whatever the panel did meanwhile
+//   Held,      leave                    the hold is unseen: no repeat, drawn raised, until
+//   Dragging                            a drag shows the button is still down
+//              release, hover, hidden,  -> Idle: the button is up, or the panel can no
+//              a new press, a click     longer tell
+//              outside the panel
+//
+// The keys, whatever the pointer does: Tab commits the focused entry and focuses the
+// next box (the first when none has focus) with its text selected; the other keys go to
+// the focused box. A click outside the panel commits the entry and takes the focus away.
+// The wheel over a spinner steps it as an arrow does; it is no click, and leaves the
+// focus where it was.
+
+namespace glui {
+
+using Ms = std::int64_t; // milliseconds, on any clock that only goes forward
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+struct Event {
+  enum class Kind {
+    Press,        // the left button went down over the panel
+    Release,      // the left button went up
+    Drag,         // the pointer moved with the button held since a press in the panel
+    Hover,        // the pointer moved over the panel with no button held
+    Leave,        // the pointer left the panel, or the panel went from under it
+    Hidden,       // the panel can no longer be seen
+    Wheel,        // notches of the wheel over the panel
+    Key,          // a key typed over the panel, or over its parent while a box has focus
+    ClickOutside, // a click in the parent window, outside the panel
+  };
+  Kind kind = Kind::Hover;
+  Ms time = 0;
+  Point at;           // in the panel's pixels, y growing down
+  Point screen;       // the same point on the screen, which stays put when the panel moves
+  int notches = 0;    // Wheel: positive turns up
+  Keystroke key = {}; // Key
+};
+
+// What an event did, for the window system to act on.
+struct Reaction {
+  bool changed = false; // the user changed a value: the main window is redrawn
+  bool redraw = false;  // the panel looks different
+  Reaction &operator|=(Reaction other) {
+    changed |= other.changed;
+    redraw |= other.redraw;
+    return *this;
+  }
+};
+
+class PanelBehaviour {
+public:
+  explicit PanelBehaviour(const Font &font) : font_(font) {}
+  PanelBehaviour(const PanelBehaviour &) = delete;
+  PanelBehaviour &operator=(const PanelBehaviour &) = delete;
+  ~PanelBehaviour() = default;
+
+  // Layout: controls stack in the current column; a new column starts to the right.
+  Spinner &addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
+                      GLUI_CB callback);
+  void addColumn(bool drawBar);
+  int height() const { return height_; }
+  const std::vector<int> &bars() const { return bars_; } // x of the columns' separators
+  const std::vector<std::unique_ptr<Spinner>> &spinners() const { return spinners_; }
+  bool owns(const GLUI_Spinner *spinner) const;
+
+  Reaction handle(const Event &event);
+  // Time passing: a held arrow repeats.
+  Reaction serve(Ms now);
+  // Whether serve has anything to do.
+  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen; }
+
+  // For drawing.
+  const Spinner *focused() const { return focused_; }
+  Spinner::Part pressed(const Spinner &spinner) const;
+
+  // How a held arrow repeats.
+  static constexpr double repeatDelay = 0.4;    // seconds before it repeats
+  static constexpr double repeatStart = 20;     // steps a second when it starts repeating
+  static constexpr double repeatGrowth = 4;     // the rate multiplies by this each second
+  static constexpr double repeatMax = 1000;     // steps a second at most
+  static constexpr int dragThreshold = 3;       // pixels up or down before a press drags
+  static constexpr Ms doubleClickTime = 500;    // ms between the two presses at most
+  static constexpr int doubleClickDistance = 4; // pixels between them at most
+  static constexpr int margin = 6;              // around the controls
+
+private:
+  enum class Pointer { Idle, Selecting, Held, Dragging };
+
+  struct Hold {
+    Spinner *spinner = nullptr;
+    int direction = 0; // +1 up, -1 down
+    Ms pressedAt = 0, servedAt = 0;
+    double pending = 0; // steps accrued but not taken yet
+    Point pressScreen;
+    double dragStart = 0; // the value when the drag began
+    bool seen = true;     // false while the pointer is out of the panel's sight
+  };
+
+  struct Click {
+    const Spinner *spinner = nullptr;
+    Ms time = 0;
+    Point at;
+  };
+
+  Spinner *spinnerAt(Point at, Spinner::Part &part) const;
+  Reaction press(const Event &event);
+  Reaction pressBox(Spinner &spinner, const Event &event);
+  Reaction drag(const Event &event);
+  Reaction key(Keystroke key);
+  Reaction wheel(const Event &event);
+  Reaction endPointer();
+  Reaction blur();
+
+  Font font_;
+  std::vector<std::unique_ptr<Spinner>> spinners_;
+  std::vector<int> bars_;
+  int columnX_ = margin, columnY_ = margin, columnWidth_ = 0;
+  int height_ = 2 * margin;
+
+  Pointer pointer_ = Pointer::Idle;
+  Spinner *focused_ = nullptr;
+  Hold hold_;
+  std::size_t selectFrom_ = 0; // Selecting: the text index where the press was
+  bool selectionDragged_ = false;
+  Click lastClick_;
+
+  static constexpr int columnGap = 16; // between one column's controls and the next
+};
+
+} // namespace glui

@@ -1,0 +1,188 @@
+#include "glut_backend.h"
+
+#include <GL/freeglut.h>
+
+#include "context.h"
+#include "current_window.h"
+#include "panel.h"
+
+namespace glui {
+
+namespace {
+
+Panel *current() { return Panel::ofWindow(glutGetWindow()); }
+
+// A point of the current window on the screen: GLUT gives each window's position in its
+// parent, up to the top-level window's on the screen.
+Point onScreen(int x, int y) {
+  const int window = glutGetWindow();
+  const CurrentWindow keep(window);
+  Point p{x, y};
+  for (int w = window; w; w = glutGet(GLUT_WINDOW_PARENT)) {
+    glutSetWindow(w);
+    p.x += glutGet(GLUT_WINDOW_X);
+    p.y += glutGet(GLUT_WINDOW_Y);
+  }
+  return p;
+}
+
+Event pointerEvent(Event::Kind kind, int x, int y, bool withScreen) {
+  Event e;
+  e.kind = kind;
+  e.time = now();
+  e.at = {x, y};
+  if (withScreen)
+    e.screen = onScreen(x, y);
+  return e;
+}
+
+void send(const Event &e) {
+  if (Panel *p = current())
+    p->handle(e);
+}
+
+Event keyEvent(Keystroke key) {
+  Event e;
+  e.kind = Event::Kind::Key;
+  e.time = now();
+  e.key = key;
+  return e;
+}
+
+// The panel's own window.
+
+void onDisplay() {
+  if (Panel *p = current())
+    p->display();
+}
+void onReshape(int width, int) {
+  if (Panel *p = current())
+    p->reshape(width);
+}
+void onMouse(int button, int state, int x, int y) {
+  if (button == GLUT_LEFT_BUTTON)
+    send(pointerEvent(state == GLUT_DOWN ? Event::Kind::Press : Event::Kind::Release, x, y, true));
+}
+void onMotion(int x, int y) { send(pointerEvent(Event::Kind::Drag, x, y, true)); }
+void onPassiveMotion(int x, int y) { send(pointerEvent(Event::Kind::Hover, x, y, false)); }
+// The pointer leaves the panel when it moves off, and also when the window is hidden
+// from under it (minimised, another desktop shown): then the button's release goes
+// elsewhere.
+void onEntry(int state) {
+  if (state == GLUT_LEFT)
+    send(pointerEvent(Event::Kind::Leave, 0, 0, false));
+}
+void onWindowStatus(int state) {
+  if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
+    send(pointerEvent(Event::Kind::Hidden, 0, 0, false));
+}
+void onWheel(int, int direction, int x, int y) {
+  Event e = pointerEvent(Event::Kind::Wheel, x, y, false);
+  e.notches = direction > 0 ? 1 : -1;
+  send(e);
+}
+void onKey(unsigned char key, int, int) { send(keyEvent(keyFromCharacter(key))); }
+void onSpecial(int key, int, int) { send(keyEvent(keyFromGlutSpecial(key))); }
+
+// The parent window.
+
+template <typename Action> void forEachPanelOf(int parent, Action action) {
+  for (const auto &p : context().panels)
+    if (p->parent() == parent)
+      action(*p);
+}
+
+// What GLUT's default reshape does, a viewport that follows the window, and the panels
+// docked again.
+void onParentReshape(int width, int height) {
+  glViewport(0, 0, width, height);
+  glutPostRedisplay();
+  forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.dock(width, height); });
+}
+void toFocusedBox(Keystroke key) {
+  const Event e = keyEvent(key);
+  forEachPanelOf(glutGetWindow(), [&](Panel &p) {
+    if (p.behaviour().focused())
+      p.handle(e);
+  });
+}
+void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }
+void onParentSpecial(int key, int, int) { toFocusedBox(keyFromGlutSpecial(key)); }
+// Only a button's press is a click: GLUT reports the wheel's notches here too.
+void onParentMouse(int button, int state, int, int) {
+  if (state != GLUT_DOWN ||
+      (button != GLUT_LEFT_BUTTON && button != GLUT_MIDDLE_BUTTON && button != GLUT_RIGHT_BUTTON))
+    return;
+  Event e;
+  e.kind = Event::Kind::ClickOutside;
+  e.time = now();
+  forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.handle(e); });
+}
+
+void dispatchIdle() {
+  const Ms t = now();
+  for (const auto &p : context().panels)
+    p->serve(t);
+  if (context().programIdle)
+    context().programIdle();
+  updateIdle(); // a released arrow may leave nothing to serve
+}
+
+} // namespace
+
+Ms now() { return glutGet(GLUT_ELAPSED_TIME); }
+
+void wirePanelWindow() {
+  glutDisplayFunc(onDisplay);
+  glutReshapeFunc(onReshape);
+  glutMouseFunc(onMouse);
+  glutMotionFunc(onMotion);
+  glutPassiveMotionFunc(onPassiveMotion);
+  glutEntryFunc(onEntry);
+  glutWindowStatusFunc(onWindowStatus);
+  glutMouseWheelFunc(onWheel);
+  glutKeyboardFunc(onKey);
+  glutSpecialFunc(onSpecial);
+}
+
+void wireParent(int parent) {
+  const CurrentWindow keep(parent);
+  glutReshapeFunc(onParentReshape);
+  glutKeyboardFunc(onParentKey);
+  glutSpecialFunc(onParentSpecial);
+  glutMouseFunc(onParentMouse);
+}
+
+void updateIdle() {
+  bool serve = context().programIdle != nullptr;
+  for (const auto &p : context().panels)
+    serve = serve || p->behaviour().repeating();
+  glutIdleFunc(serve ? dispatchIdle : nullptr);
+}
+
+Keystroke keyFromGlutSpecial(int key) {
+  switch (key) {
+  case GLUT_KEY_LEFT:
+    return {Key::Left};
+  case GLUT_KEY_RIGHT:
+    return {Key::Right};
+  case GLUT_KEY_HOME:
+    return {Key::Home};
+  case GLUT_KEY_END:
+    return {Key::End};
+  case GLUT_KEY_UP:
+    return {Key::Up};
+  case GLUT_KEY_DOWN:
+    return {Key::Down};
+  case GLUT_KEY_PAGE_UP:
+    return {Key::PageUp};
+  case GLUT_KEY_PAGE_DOWN:
+    return {Key::PageDown};
+  case GLUT_KEY_DELETE:
+    return {Key::Delete};
+  default:
+    return {};
+  }
+}
+
+} // namespace glui

@@ -1,0 +1,328 @@
+// The panel's behaviour with no window: press, hold-to-repeat, drag, release, focus and
+// keys, fed with events whose times the test chooses.
+
+#include <gtest/gtest.h>
+
+#include <GL/glut.h>
+
+#include <string>
+#include <vector>
+
+#include "behaviour.h"
+#include "glut_backend.h"
+
+namespace {
+
+using glui::Event;
+using glui::Key;
+using glui::Keystroke;
+using glui::Ms;
+using glui::PanelBehaviour;
+using glui::Point;
+using glui::Spinner;
+using Kind = Event::Kind;
+
+// A font whose every character is 7 pixels wide.
+glui::Font fixedFont() {
+  glui::Font f;
+  f.widths.fill(7);
+  return f;
+}
+
+// Two spinners side by side, as the program has them, over live variables.
+class Behaviour : public testing::Test {
+protected:
+  PanelBehaviour panel{fixedFont()};
+  float velocity = 3.5f;
+  int radius = 25;
+  Spinner &speed = panel.addSpinner("Velocity:", glui::NumberKind::Float, &velocity, -1, {});
+  Spinner &size = addSecondColumn();
+  Ms clock = 1000; // any start will do
+
+  Spinner &addSecondColumn() {
+    speed.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+    panel.addColumn(false);
+    Spinner &s = panel.addSpinner("Radius:", glui::NumberKind::Int, &radius, -1, {});
+    s.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+    return s;
+  }
+
+  static Point up(const Spinner &s) { return {s.arrowX() + 3, s.boxY() + 3}; }
+  static Point box(const Spinner &s) { return {s.boxX() + 30, s.boxY() + 10}; }
+  static Point textAt(const Spinner &s, int index) {
+    return {s.textX() + 7 * index - s.scroll(), s.boxY() + 10};
+  }
+
+  // An event at the clock's time; the panel lies at (100, 500) on the screen.
+  glui::Reaction send(Kind kind, Point at = {}, int notches = 0) {
+    Event e;
+    e.kind = kind;
+    e.time = clock;
+    e.at = at;
+    e.screen = {at.x + 100, at.y + 500};
+    e.notches = notches;
+    return panel.handle(e);
+  }
+  glui::Reaction key(Keystroke k) {
+    Event e;
+    e.kind = Kind::Key;
+    e.time = clock;
+    e.key = k;
+    return panel.handle(e);
+  }
+  void type(const std::string &text) {
+    for (char c : text)
+      key(glui::keyFromCharacter(static_cast<unsigned char>(c)));
+  }
+  // Lets time pass in idle passes this far apart, as the loop serves them.
+  void hold(Ms duration, Ms pass = 10) {
+    for (const Ms end = clock + duration; clock < end;) {
+      clock += pass;
+      panel.serve(clock);
+    }
+  }
+};
+
+TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaster) {
+  const glui::Reaction pressed = send(Kind::Press, up(size));
+  EXPECT_TRUE(pressed.changed && pressed.redraw);
+  EXPECT_EQ(radius, 26);
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::Up);
+  EXPECT_TRUE(panel.repeating());
+  hold(390);
+  EXPECT_EQ(radius, 26) << "no repeat within the first delay";
+
+  size.setLimits(-1000000, 1000000, GLUI_LIMIT_CLAMP);
+  hold(10);
+  const int start = radius;
+  hold(1000);
+  const int firstSecond = radius - start;
+  hold(1000);
+  const int secondSecond = radius - start - firstSecond;
+  // 20 a second growing four times a second: 20 * 3 / ln 4 = 43 steps, then four times that.
+  EXPECT_NEAR(firstSecond, 43, 3);
+  EXPECT_NEAR(secondSecond, 4 * 43, 8);
+  hold(5000);
+  const int before = radius;
+  hold(1000);
+  EXPECT_NEAR(radius - before, 1000, 10) << "at most a thousand a second";
+}
+
+TEST_F(Behaviour, AfterAStallAHeldArrowCatchesUpAtMostASecondsWorth) {
+  size.setLimits(-10000000, 10000000, GLUI_LIMIT_CLAMP);
+  send(Kind::Press, up(size));
+  hold(8000);
+  const int before = radius;
+  clock += 20000; // the loop stalled for 20 seconds
+  panel.serve(clock);
+  EXPECT_LE(radius - before, 1000);
+  EXPECT_GE(radius - before, 999);
+  hold(100);
+  EXPECT_NEAR(radius - before, 1100, 3) << "then at its pace again";
+}
+
+TEST_F(Behaviour, TheWheelStepsAndAnArrowsRepeatStopsAtTheLimit) {
+  send(Kind::Wheel, box(size), 1);
+  send(Kind::Wheel, box(size), 1);
+  EXPECT_EQ(radius, 27);
+  send(Kind::Press, up(size));
+  hold(6000);
+  EXPECT_EQ(radius, 100);
+  EXPECT_FALSE(panel.serve(clock + 10).changed) << "at the limit nothing changes";
+}
+
+// A hold ends on any sign that the button is up or out of the panel's sight; until then
+// the arrow repeats. Each case holds past the first delay, then sends the event.
+struct EndCase {
+  const char *what;
+  Kind kind;
+  bool ends; // false: the hold is only unseen until a drag shows the button down
+};
+
+TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
+  const EndCase cases[] = {
+      {"the release", Kind::Release, true},
+      {"motion with no button held", Kind::Hover, true},
+      {"the panel hidden", Kind::Hidden, true},
+      {"a click in the picture", Kind::ClickOutside, true},
+      {"the pointer gone from the panel", Kind::Leave, false},
+  };
+  for (const EndCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    radius = 25;
+    size.setValue(25);
+    send(Kind::Press, up(size));
+    hold(600);
+    ASSERT_GT(radius, 26);
+    send(c.kind, up(size));
+    EXPECT_FALSE(panel.repeating());
+    EXPECT_EQ(panel.pressed(size), Spinner::Part::None) << "drawn raised";
+    const int after = radius;
+    hold(3000);
+    EXPECT_EQ(radius, after) << "no more steps";
+    type("50\r"); // nothing focused: the keys change nothing
+    send(Kind::Wheel, box(size), -1);
+    EXPECT_EQ(radius, after - 1) << "the wheel is not pulled back";
+
+    send(Kind::Drag, up(size)); // the button, if it is still down
+    EXPECT_EQ(panel.repeating(), !c.ends);
+    if (!c.ends) {
+      const int resumed = radius;
+      hold(20);
+      EXPECT_LE(radius - resumed, 30) << "no burst for the unseen time";
+      EXPECT_GT(radius, resumed);
+    }
+    send(Kind::Release, up(size));
+  }
+}
+
+TEST_F(Behaviour, ANewPressEndsAHoldWhoseReleaseNeverCame) {
+  send(Kind::Press, up(size));
+  send(Kind::Press, box(speed)); // the release went elsewhere
+  EXPECT_FALSE(panel.repeating());
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::None);
+  EXPECT_EQ(panel.focused(), &speed);
+}
+
+TEST_F(Behaviour, ADragCountsThePointersMotionOnTheScreenNotInAPanelThatMoved) {
+  send(Kind::Press, up(size)); // 26
+  Event e;
+  e.kind = Kind::Drag;
+  e.time = clock;
+  // The window was resized: the panel moved 200 pixels up, the pointer moved one.
+  e.at = {up(size).x, up(size).y + 201};
+  e.screen = {up(size).x + 100, up(size).y + 500 + 1};
+  panel.handle(e);
+  EXPECT_EQ(radius, 26) << "a one-pixel nudge is no drag";
+  e.at.y -= 20;
+  e.screen.y -= 20;
+  panel.handle(e);
+  EXPECT_EQ(radius, 26 + 19) << "one step a pixel up from the press, on the screen";
+  e.screen.y += 40;
+  panel.handle(e);
+  EXPECT_EQ(radius, 26 - 21);
+}
+
+TEST_F(Behaviour, TabFocusesTheFirstBoxWhenNoneHasFocusAndMovesOnCommitting) {
+  EXPECT_TRUE(key({Key::Tab}).redraw);
+  ASSERT_EQ(panel.focused(), &speed);
+  EXPECT_TRUE(speed.model().allSelected());
+  type("7");
+  EXPECT_TRUE(key({Key::Tab}).changed);
+  EXPECT_EQ(velocity, 7.0f);
+  EXPECT_EQ(panel.focused(), &size);
+  EXPECT_TRUE(size.model().allSelected());
+  key({Key::Tab});
+  EXPECT_EQ(panel.focused(), &speed) << "round to the first again";
+}
+
+TEST(BehaviourAlone, TabInAPanelWithOneSpinnerCommitsTheEntry) {
+  PanelBehaviour panel{fixedFont()};
+  int value = 25;
+  Spinner &only = panel.addSpinner("Value:", glui::NumberKind::Int, &value, -1, {});
+  Event tab;
+  tab.kind = Kind::Key;
+  tab.key = {Key::Tab};
+  panel.handle(tab);
+  for (char c : std::string("40")) {
+    Event e = tab;
+    e.key = glui::keyFromCharacter(static_cast<unsigned char>(c));
+    panel.handle(e);
+  }
+  EXPECT_TRUE(panel.handle(tab).changed);
+  EXPECT_EQ(value, 40);
+  EXPECT_EQ(panel.focused(), &only);
+  EXPECT_TRUE(only.model().allSelected());
+}
+
+TEST_F(Behaviour, ADoubleClickInTheFocusedBoxSelectsAllOfIt) {
+  send(Kind::Press, box(speed)); // focuses, all selected
+  send(Kind::Release, box(speed));
+  clock += 150;
+  send(Kind::Press, box(speed)); // the double-click's second press
+  send(Kind::Release, box(speed));
+  EXPECT_TRUE(speed.model().allSelected());
+  type("7\r");
+  EXPECT_EQ(velocity, 7.0f);
+
+  send(Kind::Press, textAt(speed, 1)); // a single click places the caret
+  EXPECT_FALSE(speed.model().hasSelection());
+  clock += 600;
+  send(Kind::Press, textAt(speed, 1)); // too late for a double-click
+  EXPECT_FALSE(speed.model().hasSelection());
+}
+
+TEST_F(Behaviour, ADragInTheBoxSelectsTheCharactersItCovers) {
+  send(Kind::Press, box(size));
+  clock += 1000;
+  send(Kind::Press, textAt(size, 0)); // caret before the 2 of 25
+  send(Kind::Drag, textAt(size, 1));
+  send(Kind::Release, textAt(size, 1));
+  EXPECT_EQ(size.model().selectionStart(), 0u);
+  EXPECT_EQ(size.model().selectionEnd(), 1u);
+  type("3");
+  EXPECT_EQ(size.model().text(), "35") << "typing replaces the selection";
+  send(Kind::ClickOutside);
+  EXPECT_EQ(radius, 35);
+  EXPECT_EQ(panel.focused(), nullptr);
+}
+
+TEST_F(Behaviour, AfterEscapeTheRestoredTextIsSelected) {
+  send(Kind::Press, box(size));
+  type("7");
+  key({Key::Escape});
+  EXPECT_EQ(size.model().text(), "25");
+  EXPECT_TRUE(size.model().allSelected());
+  type("9\r");
+  EXPECT_EQ(radius, 9);
+}
+
+TEST_F(Behaviour, ALongEntryScrollsAsItChangesToKeepTheCaretInTheBox) {
+  send(Kind::Press, box(speed));
+  type(std::string(40, '1'));
+  const int inner = Spinner::boxWidth - 2 * Spinner::padding;
+  EXPECT_EQ(speed.scroll(), 40 * 7 - inner) << "the end shows";
+  key({Key::Home});
+  EXPECT_EQ(speed.scroll(), 0) << "and the start after Home";
+  send(Kind::Press, textAt(speed, 5)); // hit-tested with the scroll as last changed
+  EXPECT_EQ(speed.model().caret(), 5u);
+}
+
+struct KeyCase {
+  int code;
+  bool special; // GLUT's special keys, else its character codes
+  Key key;
+  char character;
+};
+
+TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
+  const KeyCase cases[] = {
+      {'7', false, Key::Character, '7'},
+      {',', false, Key::Character, ','},
+      {'\r', false, Key::Enter, 0},
+      {'\n', false, Key::Enter, 0},
+      {'\t', false, Key::Tab, 0},
+      {8, false, Key::Backspace, 0},
+      {127, false, Key::Delete, 0},
+      {27, false, Key::Escape, 0},
+      {1, false, Key::Unused, 0},
+      {200, false, Key::Unused, 0},
+      {GLUT_KEY_LEFT, true, Key::Left, 0},
+      {GLUT_KEY_RIGHT, true, Key::Right, 0},
+      {GLUT_KEY_UP, true, Key::Up, 0},
+      {GLUT_KEY_DOWN, true, Key::Down, 0},
+      {GLUT_KEY_PAGE_UP, true, Key::PageUp, 0},
+      {GLUT_KEY_PAGE_DOWN, true, Key::PageDown, 0},
+      {GLUT_KEY_HOME, true, Key::Home, 0},
+      {GLUT_KEY_END, true, Key::End, 0},
+      {GLUT_KEY_F1, true, Key::Unused, 0},
+  };
+  for (const KeyCase &c : cases) {
+    const Keystroke k = c.special ? glui::keyFromGlutSpecial(c.code)
+                                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code));
+    EXPECT_EQ(k.key, c.key) << c.code;
+    EXPECT_EQ(k.character, c.character) << c.code;
+  }
+}
+
+} // namespace
