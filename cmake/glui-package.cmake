@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 
 # The sources are the toolkit's own libraries', whatever they come to hold.
 set(glui_package_sources)
-foreach(part glui glui_values)
+foreach(part glui glui_behaviour glui_values)
   get_target_property(part_dir ${part} SOURCE_DIR)
   get_target_property(part_sources ${part} SOURCES)
   foreach(source IN LISTS part_sources)

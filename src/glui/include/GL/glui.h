@@ -23,10 +23,18 @@
 // The parent's display, motion, visibility and window-status callbacks stay the
 // program's. GLUT's idle slot is the master object's (see set_glutIdleFunc).
 
+// The same headers as GLUI 2.37's, and no others (GLUT's least of all), so a file that
+// builds against this header builds against GLUI's too.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 using GLUI_String = std::string;
 using GLUI_Update_CB = void (*)(int id);
