@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the release build and runs the benchmarks: one simulation frame (Google
 # Benchmark), the frame rates of the real drawing on a private X server, the program's
-# time from start to first frame and its memory, and the instructions a frame costs with
-# and without the panel, counted by callgrind.
+# time from start to first frame and its memory, its processor time while its window is
+# shown and hidden, and the instructions a frame costs with and without the panel,
+# counted by callgrind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 release=$(build_dir release)
-cmake --build --preset release --target sim_bench frame-rate startup
+cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu
 
 bench=$release/bin
 on_wide_display() {
@@ -17,7 +18,7 @@ on_wide_display() {
 }
 
 "$bench/sim_bench"
-on_wide_display bash -c '"$1/frame-rate" && "$1/startup"' benchmarks "$bench"
+on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu"' benchmarks "$bench"
 
 frames=10
 for kind in scene panel; do
