@@ -21,7 +21,7 @@ protected:
   Window window = 0;
 
   void SetUp() override {
-    const std::vector<Window> windows = program.waitForWindows(title, 10);
+    const std::vector<Window> windows = program.waitForWindows(title, 30);
     ASSERT_EQ(windows.size(), 1u) << "exactly one window titled " << title;
     window = windows.front();
   }

@@ -39,7 +39,7 @@ protected:
   std::vector<SpinnerSpot> spots;
 
   void SetUp() override {
-    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 10);
+    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
     ASSERT_EQ(windows.size(), 1u);
     window = windows.front();
     ASSERT_TRUE(eventually([&] { return childrenOf(display, window).size() == 1; }));

@@ -8,6 +8,7 @@
 
 #include "render/scene.h"
 #include "sim/balls.h"
+#include "support/ball_table.h"
 #include "support/sim_frame.h"
 #include "support/test_window.h"
 
@@ -201,15 +202,7 @@ TEST_F(Scene, ADrawnFrameAdvancesTheTableExactlyAsASimulatedOne) {
   initBalls();
   for (int frame = 0; frame < frames; ++frame)
     simulateFrame();
-  for (int i = 0; i < numBalls; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(balls[i].x, drawn[i].x);
-    EXPECT_EQ(balls[i].y, drawn[i].y);
-    EXPECT_EQ(balls[i].z, drawn[i].z);
-    EXPECT_EQ(balls[i].dx, drawn[i].dx);
-    EXPECT_EQ(balls[i].dy, drawn[i].dy);
-    EXPECT_EQ(balls[i].dz, drawn[i].dz);
-  }
+  EXPECT_TRUE(sameBalls(balls, drawn));
 }
 
 // The walls carry no normals of their own. After the spheres, which are drawn from vertex

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/balls.h"
+#include "support/ball_table.h"
 #include "support/sim_frame.h"
 
 namespace {
@@ -33,15 +34,7 @@ TEST_F(Sim, StartsOnALineParallelToZWithTheFixedDirections) {
       {100, 0, -290, 0.9f, 0.6f, -0.5f}, {100, 0, -360, 0.4f, 0.2f, -0.3f},
       {100, 0, -430, 0.2f, 0.7f, -0.7f},
   };
-  for (int i = 0; i < numBalls; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(balls[i].x, expected[i].x);
-    EXPECT_EQ(balls[i].y, expected[i].y);
-    EXPECT_EQ(balls[i].z, expected[i].z);
-    EXPECT_EQ(balls[i].dx, expected[i].dx);
-    EXPECT_EQ(balls[i].dy, expected[i].dy);
-    EXPECT_EQ(balls[i].dz, expected[i].dz);
-  }
+  EXPECT_TRUE(sameBalls(balls, expected));
   EXPECT_EQ(velocity, 3.5f);
   EXPECT_EQ(radius, 25);
 

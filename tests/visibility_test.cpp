@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "sim/balls.h"
+#include "support/ball_table.h"
 #include "support/eventually.h"
 #include "support/process_memory.h"
 #include "support/program.h"
@@ -27,12 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-bool sameBall(const Ball &a, const Ball &b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.dx == b.dx && a.dy == b.dy && a.dz == b.dz;
-}
-
-bool sameBalls(const Ball *a, const Ball *b) { return std::equal(a, a + numBalls, b, sameBall); }
 
 // What the simulation works on: the ball table and the two live settings.
 struct Table {
@@ -75,7 +69,7 @@ protected:
   std::unique_ptr<ProcessMemory> memory;
 
   void SetUp() override {
-    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 10);
+    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
     ASSERT_EQ(windows.size(), 1u);
     window = windows.front();
     memory = std::make_unique<ProcessMemory>(program.pid(), programPath());

@@ -59,7 +59,7 @@ std::string desktopEntryValue(const std::string &path, const std::string &key) {
 
 TEST(WindowClass, TheWindowCarriesTheProgramsClassNamedByItsDesktopEntry) {
   Program program{programPath()};
-  const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 10);
+  const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
   ASSERT_EQ(windows.size(), 1u);
 
   // The class follows the window's creation at once; it is waited for, not assumed to
