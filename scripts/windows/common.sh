@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Sourced by the scripts of the Windows build and its checks under Wine.
 
 # What is built once per machine, outside the clone: freeglut for Windows and the fixed

@@ -32,13 +32,16 @@ log=$PWD/build/wine-driver.log
 work=$(mktemp -d "$cache_root/.wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 started=$SECONDS
+step() { echo "== $((SECONDS - started)) s: $*"; }
 {
+  step "the source package"
   scripts/windows/debian-source.sh "$wine_source" "$wine_version" "$work/wine"
   cd "$work/wine"
   patch -p1 <"$patch_file"
 
   # The files Debian's build generates before configuring (see its debian/rules), but
   # for the Unicode tables, which take minutes and which the driver does not use.
+  step "generated files"
   ./debian/scripts/generate server/trace.generated make_requests
   ./debian/scripts/generate server/request.generated make_requests
   ./tools/make_requests
@@ -48,26 +51,33 @@ started=$SECONDS
     while read -r target link; do ln -sf "$target" "$link"; done
   # Wine's makefile generator reads every source of the tree; those that only the
   # Unicode generator would have made stand in as empty files.
-  find . -name Makefile.in | while read -r makefile; do
-    dir=$(dirname "$makefile")
-    parent=$(sed -n 's/^PARENTSRC[ \t]*=[ \t]*//p' "$makefile")
-    awk '/^(SOURCES|[A-Z_]*SRCS)[ \t]*=/ { listing = 1 }
-         listing { for (k = 1; k <= NF; k++) if ($k !~ /[=\\$]/) print $k
-                   if ($NF != "\\") listing = 0 }' "$makefile" |
-      while read -r source; do
-        [ -e "$dir/$source" ] || { [ -n "$parent" ] && [ -e "$dir/$parent/$source" ]; } ||
-          { mkdir -p "$(dirname "$dir/$source")" && : >"$dir/$source"; }
-      done
-  done
+  find . -name Makefile.in -exec awk '
+      function flush(  k) {
+        for (k = 1; k <= n; k++) print dir, (parent == "" ? "." : parent), listed[k]
+        n = 0; parent = ""
+      }
+      FNR == 1 { flush(); listing = 0; dir = FILENAME; sub(/\/Makefile\.in$/, "", dir) }
+      $1 == "PARENTSRC" { parent = $3 }
+      /^(SOURCES|[A-Z_]*SRCS)[ \t]*=/ { listing = 1 }
+      listing { for (k = 1; k <= NF; k++) if ($k !~ /[=\\$]/) listed[++n] = $k
+                if ($NF != "\\") listing = 0 }
+      END { flush() }' {} + |
+    while read -r dir parent source; do
+      [ -e "$dir/$source" ] || [ -e "$dir/$parent/$source" ] ||
+        { mkdir -p "$(dirname "$dir/$source")" && : >"$dir/$source"; }
+    done
 
+  step configure
   autoreconf -fi
   ./configure --enable-win64 --without-mingw --disable-tests \
     CFLAGS="-O2 -g0 -Wno-array-bounds -Wno-unused-function -Wno-format"
   # The driver alone, against the installed ntdll.so and win32u.so, which make is told
   # not to build.
+  step make
   ln -sf "$unix_dir/ntdll.so" dlls/ntdll/ntdll.so
   ln -sf "$unix_dir/win32u.so" dlls/win32u/win32u.so
   make -j "$(nproc)" -o dlls/ntdll/ntdll.so -o dlls/win32u/win32u.so dlls/winex11.drv/winex11.so
+  step finished
 } >"$log" 2>&1 || {
   echo "Building the driver failed; the end of its log ($log):" >&2
   tail -n 30 "$log" >&2

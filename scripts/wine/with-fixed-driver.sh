@@ -15,5 +15,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   namespace=(unshare --map-root-user --mount --propagation private)
 fi
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
 exec "${namespace[@]}" sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh \
   "$driver" "$system_driver" "$@"

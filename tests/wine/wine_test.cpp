@@ -106,11 +106,14 @@ TEST_F(Scene, TheWindowIs800By600AndShowsAllFiveBallsInTheBox) {
     c = capture(display, window);
     count = ballPixels(c);
     return std::all_of(count.begin(), count.end(), [](int n) { return n >= 100; });
-  })) << "pixels of each ball's colour: " << describe(count);
+  })) << "pixels of each ball's colour: "
+      << describe(count);
   ASSERT_EQ(c.width, 800);
   EXPECT_EQ(c.at(2, 2), 0xffffffu) << "white background in the corner";
-  EXPECT_FALSE(coloured(c.at(400, 200)) || c.at(400, 200) == 0xffffff)
-      << "the grey back wall above the middle";
+  const auto greys = std::count_if(c.pixels.begin(), c.pixels.end(), [](unsigned long p) {
+    return !coloured(p) && (p & 0xffffff) != 0xffffff;
+  });
+  EXPECT_GT(greys, c.width * c.height / 2) << "the box's grey walls fill most of the window";
 }
 
 TEST_F(Scene, KeepsDrawingNewFrames) {
@@ -143,17 +146,21 @@ protected:
     UnderWine::SetUp();
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(eventually([&] {
-      const Capture c = capture(display, window);
-      if (c.height == 0)
-        return false;
-      int y = c.height - 1;
-      while (y > 0 && c.at(2, y) != 0xffffff)
-        --y;
-      top = y + 1;
-      spots = findSpinners(panel());
-      return spots.size() == 2 && spots[0].bottom - spots[0].top > 10;
-    }, 60s)) << "a panel with two spinners along the bottom";
+    ASSERT_TRUE(eventually([&] { return findPanel(); }, 60s))
+        << "a panel with two spinners along the bottom";
+  }
+
+  // Until the panel has been drawn at its final size, its boxes may show only partly.
+  bool findPanel() {
+    const Capture c = capture(display, window);
+    if (c.height == 0)
+      return false;
+    int y = c.height - 1;
+    while (y > 0 && c.at(2, y) != 0xffffff)
+      --y;
+    top = y + 1;
+    spots = findSpinners(panel());
+    return spots.size() == 2 && spots[0].bottom - spots[0].top > 10;
   }
 
   Capture panel() {
