@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 apt_options=()
-if ! apt-cache showsrc --only-source "$package=$version" >/dev/null 2>&1; then
+if ! apt-cache showsrc --only-source "$package" 2>/dev/null | grep -qx "Version: $version"; then
   mkdir -p "$work/sources.list.d" "$work/lists/partial" "$work/cache/archives/partial"
   # deb822 files: each enabled stanza that lists binary packages is repeated with the
   # type deb-src and its other fields (addresses, suites, components, keys) unchanged.

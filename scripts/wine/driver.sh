@@ -19,8 +19,10 @@ install_missing wine wine64 dpkg-dev patch gcc make autoconf flex bison pkg-conf
 
 read -r wine_source wine_version < <(source_of wine64)
 patch_file=$PWD/scripts/wine/winex11-child-window-drawable.patch
-unix_dir=/usr/lib/$(gcc -print-multiarch)/wine/x86_64-unix
-driver=$cache_root/wine-$wine_version/winex11.so
+# Where the installed Wine keeps its 64-bit Unix libraries, this driver among them.
+unix_dir=$(dirname "$(dpkg-query -L libwine | grep '/x86_64-unix/winex11\.so$')")
+# Named by Wine's version and by the fix, so that a changed fix is built anew.
+driver=$cache_root/wine-$wine_version-$(sha256sum "$patch_file" | cut -c1-12)/winex11.so
 if [ -f "$driver" ]; then
   echo "$driver"
   exit 0
@@ -46,7 +48,7 @@ step() { echo "== $((SECONDS - started)) s: $*"; }
   ./debian/scripts/generate server/request.generated make_requests
   ./tools/make_requests
   (cd dlls/opengl32 && ./make_opengl)
-  (cd dlls/winevulkan && python3 ./make_vulkan -x /usr/share/vulkan/registry/vk.xml)
+  (cd dlls/winevulkan && /usr/bin/python3 ./make_vulkan -x /usr/share/vulkan/registry/vk.xml)
   sed -n 's/^\tln -sf \(\.\.\/[^ ]*\) \([^ ]*\)$/\1 \2/p' debian/rules |
     while read -r target link; do ln -sf "$target" "$link"; done
   # Wine's makefile generator reads every source of the tree; those that only the

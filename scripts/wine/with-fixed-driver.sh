@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 driver=$("$here/driver.sh")
-system_driver=/usr/lib/$(gcc -print-multiarch)/wine/x86_64-unix/winex11.so
+system_driver=$(dpkg-query -L libwine | grep '/x86_64-unix/winex11\.so$')
 if [ "$(id -u)" -eq 0 ]; then
   namespace=(unshare --mount --propagation private)
 else
