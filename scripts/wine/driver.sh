@@ -35,7 +35,7 @@ work=$(mktemp -d "$cache_root/.wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 started=$SECONDS
 step() { echo "== $((SECONDS - started)) s: $*"; }
-{
+build() {
   step "the source package"
   scripts/windows/debian-source.sh "$wine_source" "$wine_version" "$work/wine"
   cd "$work/wine"
@@ -80,11 +80,15 @@ step() { echo "== $((SECONDS - started)) s: $*"; }
   ln -sf "$unix_dir/win32u.so" dlls/win32u/win32u.so
   make -j "$(nproc)" -o dlls/ntdll/ntdll.so -o dlls/win32u/win32u.so dlls/winex11.drv/winex11.so
   step finished
-} >"$log" 2>&1 || {
+}
+# In the background, so that its first failing command ends it: in a condition it would
+# carry on.
+build >"$log" 2>&1 &
+if ! wait $!; then
   echo "Building the driver failed; the end of its log ($log):" >&2
   tail -n 30 "$log" >&2
   exit 1
-}
+fi
 mkdir -p "$(dirname "$driver")"
 strip --strip-unneeded -o "$driver.new" "$work/wine/dlls/winex11.drv/winex11.so"
 mv "$driver.new" "$driver"
