@@ -34,7 +34,8 @@ fi
 # Only the program: no tests, benchmarks or fuzzing for Windows.
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$freeglut" -DCMAKE_BUILD_TYPE=Release \
-  -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF -DBUILD_TESTING=OFF -DTAVREL_FUZZ=OFF --no-warn-unused-cli >/dev/null
+  -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF -DBUILD_TESTING=OFF -DTAVREL_FUZZ=OFF \
+  --no-warn-unused-cli >/dev/null
 cmake --build build/windows -j "$jobs"
 cp build/windows/src/app/tavrel-balls.exe build/windows/tavrel-balls.exe
 ls -l build/windows/tavrel-balls.exe

@@ -9,7 +9,11 @@ set -euo pipefail
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-wine wineboot --init >/dev/null 2>&1
+wine wineboot --init >"$WINEPREFIX/wineboot.log" 2>&1 || {
+  echo "Wine could not make its prefix:" >&2
+  cat "$WINEPREFIX/wineboot.log" >&2
+  exit 1
+}
 wineserver -w
 status=0
 "$@" || status=$?
