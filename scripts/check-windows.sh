@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks the Windows build under Wine, each check on a private virtual X server and with
+# a fresh Wine prefix: the window "Tavrel Balls" opens at 800 by 600, shows the five
+# balls in the box and keeps drawing, and the program ends with status 0 when the
+# window is closed as a window manager closes it.
+#   scripts/check-windows.sh          the scene alone
+#   scripts/check-windows.sh --panel  and then the panel, under Wine's X11 driver with the
+#                                     child window fix (scripts/wine/driver.sh builds it
+#                                     once per machine): it shows, an arrow click steps
+#                                     a value, a typed entry commits.
+# It installs what is missing and builds the .exe (scripts/windows.sh) first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/windows/common.sh
+
+panel=false
+case "${1:-}" in
+  "") ;;
+  --panel) panel=true ;;
+  *) echo "usage: $0 [--panel]" >&2; exit 2 ;;
+esac
+
+install_missing wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
+  libx11-dev libxtst-dev freeglut3-dev
+scripts/windows.sh >/dev/null
+cmake -S tests/wine -B build/wine-test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/wine-test >/dev/null
+export TAVREL_BALLS_EXE=$PWD/build/windows/tavrel-balls.exe
+
+status=0
+echo "== the Windows build under Wine: the scene"
+scripts/private-display.sh scripts/wine/session.sh build/wine-test/wine_test \
+  --gtest_filter='Scene.*' || status=1
+if $panel; then
+  echo "== the Windows build under Wine: the panel, with the fixed X11 driver"
+  scripts/wine/with-fixed-driver.sh scripts/private-display.sh scripts/wine/session.sh \
+    build/wine-test/wine_test --gtest_filter='Panel.*' || status=1
+fi
+exit $status
