@@ -20,7 +20,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--panel]" >&2; exit 2 ;;
 esac
 
-install_missing wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
+install_packages wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
   libx11-dev libxtst-dev freeglut3-dev
 scripts/windows.sh >/dev/null
 cmake -S tests/wine -B build/wine-test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

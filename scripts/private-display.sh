@@ -24,7 +24,7 @@ xauth -q -f "$dir/auth" add :0 . "$cookie" 2>/dev/null
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -auth "$dir/auth" \
   3>"$dir/display" 2>"$dir/log" &
 server=$!
-until grep -q . "$dir/display"; do
+until grep -qs . "$dir/display"; do
   if ! kill -0 "$server" 2>/dev/null; then
     echo "The virtual X server did not start:" >&2
     cat "$dir/log" >&2

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz target, checks the code's health (clang-format,
-# clang-tidy), runs every test of both builds while it replays the fuzz corpus and fuzzes
-# for a bounded time, builds the program against the toolkit installed as a GLUI, then
-# checks the Debian package: lintian, installed with apt-get, run, and removed. CTest starts the virtual X servers that the tests need itself.
+# clang-tidy), runs every test of both builds while it replays the fuzz corpus, fuzzes
+# for a bounded time and checks the Windows build under Wine, builds the program against
+# the toolkit installed as a GLUI, then checks the Debian package: lintian, installed
+# with apt-get, run, and removed. CTest starts the virtual X servers the tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -26,6 +27,8 @@ runs+=("tests of the sanitizer build:asan:$!")
 cmake --build --preset fuzz
 ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
 runs+=("fuzzing:fuzz:$!")
+scripts/check-windows.sh --panel >"$logs/windows.log" 2>&1 &
+runs+=("the Windows build under Wine:windows:$!")
 
 status=0
 echo "== code health"

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/windows/common.sh
 
-install_missing g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev
+install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
@@ -37,5 +37,5 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF -DBUILD_TESTING=OFF -DTAVREL_FUZZ=OFF \
   --no-warn-unused-cli >/dev/null
 cmake --build build/windows -j "$jobs"
-cp build/windows/src/app/tavrel-balls.exe build/windows/tavrel-balls.exe
+cp build/windows/bin/tavrel-balls.exe build/windows/tavrel-balls.exe
 ls -l build/windows/tavrel-balls.exe

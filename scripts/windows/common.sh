@@ -5,35 +5,8 @@
 # Wine display driver, each under a name that says which versions it was made from.
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tavrel-balls
 
-# Runs a command as root: directly when root already, otherwise through sudo.
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-# Installs whichever of the given Debian packages are missing, waiting for another
-# install to finish rather than failing on its lock. The package lists are read again
-# only when one of the packages is not in them.
-install_missing() {
-  local missing=() package
-  for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if ! command -v apt-get >/dev/null; then
-    echo "This needs Debian's packages: ${missing[*]}" >&2
-    return 1
-  fi
-  for package in "${missing[@]}"; do
-    if ! apt-cache show "$package" >/dev/null 2>&1; then
-      as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
-      break
-    fi
-  done
-  echo "Installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-    --no-install-recommends "${missing[@]}" >/dev/null
-}
+# Installing packages and running as root are as for every other script.
+. scripts/common.sh
 
 # The version of an installed package, or else of the one apt would install.
 package_version() {

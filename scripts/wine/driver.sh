@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/windows/common.sh
 
-install_missing wine wine64 dpkg-dev patch gcc make autoconf flex bison pkg-config perl \
+install_packages wine wine64 dpkg-dev patch gcc make autoconf flex bison pkg-config perl \
   libxml-libxml-perl khronos-api libvulkan-dev python3 libx11-dev libxext-dev libxi-dev \
   libxrandr-dev libxrender-dev libxcursor-dev libxfixes-dev libxinerama-dev \
   libxcomposite-dev libxxf86vm-dev libgl-dev >&2
