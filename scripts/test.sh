@@ -15,12 +15,15 @@ logs=$(build_dir release)/test-logs
 mkdir -p "$logs"
 for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
 
-# The release build's tests start as soon as it is built, memcheck (the longest) first;
-# the other builds compile and the code is checked beside them. Each run's output is
-# shown once it has ended.
+# Memcheck, the longest test, starts as soon as the program is built; the rest of the
+# release build's tests as soon as it is built, and the other builds compile and the code
+# is checked beside them. Each run's output is shown once it has ended.
+cmake --build --preset release --target tavrel-balls memcheck_run
+ctest --preset release -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
+runs=("memcheck of the release build:memcheck:$!")
 cmake --build --preset release
-ctest --preset release -j "$jobs" >"$logs/release.log" 2>&1 &
-runs=("tests of the release build:release:$!")
+ctest --preset release -j "$jobs" -E '^memcheck$' >"$logs/release.log" 2>&1 &
+runs+=("tests of the release build:release:$!")
 cmake --build --preset asan
 ctest --preset asan -j "$jobs" >"$logs/asan.log" 2>&1 &
 runs+=("tests of the sanitizer build:asan:$!")
