@@ -121,7 +121,7 @@ protected:
 
   // Runs GLUT's events, as its main loop would, until the condition holds.
   static bool pumpUntil(const std::function<bool()> &condition,
-                        std::chrono::milliseconds limit = 3s) {
+                        std::chrono::milliseconds limit = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline)

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/panel_view.h"
 #include "support/program.h"
 #include "support/program_path.h"
@@ -19,16 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 enum Which { Velocity = 0, Radius = 1 };
-
-bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds limit = 3s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 class Panel : public testing::Test {
 protected:
@@ -97,7 +86,7 @@ protected:
   bool framesDrawn(int count) {
     for (int k = 0; k < count; ++k) {
       const Capture before = scene();
-      if (!eventually([&] { return scene().pixels != before.pixels; }, 5s))
+      if (!eventually([&] { return scene().pixels != before.pixels; }))
         return false;
     }
     return true;

@@ -11,10 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/panel_view.h"
 #include "support/program.h"
 #include "support/x_input.h"
@@ -28,18 +27,6 @@ const char *const title = "Tavrel Balls";
 std::string exePath() {
   const char *path = std::getenv("TAVREL_BALLS_EXE");
   return path && *path ? path : "build/windows/tavrel-balls.exe";
-}
-
-// Wine is slower than a native program at everything, and slower still on a loaded
-// machine: the limits are generous, and a check passes as soon as its condition holds.
-bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds limit = 20s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
 }
 
 class UnderWine : public testing::Test {
