@@ -317,14 +317,6 @@ TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
       << "moving again: frames were still being drawn";
 }
 
-// Pixels of the picture that are neither grey (walls) nor white (background).
-int colouredPixels(const Capture &c) {
-  int count = 0;
-  for (unsigned long p : c.pixels)
-    count += coloured(p);
-  return count;
-}
-
 TEST_F(Panel, ALargerRadiusShowsInTheNextFrames) {
   enter(Velocity, "0"); // still balls, so their discs can be compared
   ASSERT_TRUE(shows(Velocity, "0.0"));

@@ -28,6 +28,13 @@ bool coloured(unsigned long rgb) {
   return std::max({r, g, b}) - std::min({r, g, b}) > 40;
 }
 
+int colouredPixels(const Capture &picture) {
+  int count = 0;
+  for (unsigned long p : picture.pixels)
+    count += coloured(p);
+  return count;
+}
+
 Geometry geometryOf(Display *display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes))

@@ -20,6 +20,9 @@ Capture capture(Display *display, Window window);
 // walls and background.
 bool coloured(unsigned long rgb);
 
+// How many of the capture's pixels show a colour: the balls' share of the picture.
+int colouredPixels(const Capture &picture);
+
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0; // x and y relative to the parent
 };

@@ -205,13 +205,6 @@ TEST_F(Panel, AnArrowClickStepsTheValue) {
   EXPECT_TRUE(shows(Velocity, "3.54375"));
 }
 
-int colouredPixels(const Capture &c) {
-  int count = 0;
-  for (unsigned long p : c.pixels)
-    count += coloured(p);
-  return count;
-}
-
 TEST_F(Panel, ATypedEntryCommitsClampedAndTheBallsTakeIt) {
   enter(Velocity, "50");
   EXPECT_TRUE(shows(Velocity, "35.0")) << "clamped to the limit when committed";
