@@ -78,6 +78,12 @@ build() {
   step make
   ln -sf "$unix_dir/ntdll.so" dlls/ntdll/ntdll.so
   ln -sf "$unix_dir/win32u.so" dlls/win32u/win32u.so
+  # Wine's makefile names each bison run's two outputs (.tab.c and .tab.h) as separate
+  # targets, so a parallel make may run bison twice at once and compile a parser against
+  # a header being rewritten. The build tools' parsers, all the driver needs, are
+  # generated first, one at a time.
+  mapfile -t parsers < <(grep -oE '^tools/[^ :#]+\.tab\.c' Makefile | sort -u)
+  [ ${#parsers[@]} -gt 0 ] && make "${parsers[@]}"
   make -j "$(nproc)" -o dlls/ntdll/ntdll.so -o dlls/win32u/win32u.so dlls/winex11.drv/winex11.so
   step finished
 }
