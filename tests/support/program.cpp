@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +28,25 @@ Clock::time_point after(double seconds) {
 }
 
 void briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+// The process a window names as its owner (_NET_WM_PID), or 0 when it names none, as
+// freeglut's windows on X don't; Wine's do.
+pid_t ownerOf(Display *display, Window window) {
+  const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char *data = nullptr;
+  pid_t owner = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &remaining, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_CARDINAL && format == 32 && count == 1)
+      owner = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
+    XFree(data);
+  }
+  return owner;
+}
 
 } // namespace
 
@@ -69,17 +91,39 @@ Program::~Program() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  // The X server drops a dead program's windows when it next reads from its connection;
+  // until then the next test on this display would find them. Wait until they are gone.
+  const auto deadline = after(10);
+  const auto shown = [&](Window w) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, w, &attributes) != 0;
+  };
+  while (std::any_of(windows_.begin(), windows_.end(), shown) && Clock::now() < deadline)
+    briefly();
   XCloseDisplay(display_);
   unlink(outputPath_.c_str());
 }
 
 std::vector<Window> Program::waitForWindows(const char *title, double seconds) {
+  // A program that an earlier test ended may still have its window on the display for a
+  // moment; a window that names another process as its owner is not this program's.
+  const auto ours = [&] {
+    std::vector<Window> found = viewableWindowsTitled(display_, title);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](Window w) {
+                                 const pid_t owner = ownerOf(display_, w);
+                                 return owner != 0 && owner != pid_;
+                               }),
+                found.end());
+    return found;
+  };
   const auto deadline = after(seconds);
-  std::vector<Window> found = viewableWindowsTitled(display_, title);
+  std::vector<Window> found = ours();
   while (found.empty() && Clock::now() < deadline) {
     briefly();
-    found = viewableWindowsTitled(display_, title);
+    found = ours();
   }
+  windows_.insert(windows_.end(), found.begin(), found.end());
   return found;
 }
 

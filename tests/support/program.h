@@ -13,14 +13,15 @@
 class Program {
 public:
   explicit Program(const std::string &path, const std::vector<std::string> &arguments = {});
-  ~Program(); // kills the process if it is still running
+  ~Program(); // kills the process if it is still running, and waits for its windows to go
   Program(const Program &) = delete;
   Program &operator=(const Program &) = delete;
 
   Display *display() const { return display_; }
   pid_t pid() const { return pid_; }
 
-  // Mapped top-level windows with this title, waiting up to the timeout for the first.
+  // The program's mapped top-level windows with this title, waiting up to the timeout for
+  // the first.
   std::vector<Window> waitForWindows(const char *title, double seconds);
 
   // Asks the window to close, as a window manager does when the user closes it.
@@ -49,4 +50,5 @@ private:
   int status_ = 0; // how it ended
   std::string outputPath_;
   Display *display_ = nullptr;
+  std::vector<Window> windows_; // every window found, waited for to go at the end
 };

@@ -114,7 +114,11 @@ TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
   ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }));
   program.requestClose(window);
   int status = -1;
-  ASSERT_TRUE(program.waitForExit(60, status)) << "still running a minute after the close";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(program.waitForExit(60, status))
+      << "still running a minute after the close, "
+      << (XGetWindowAttributes(display, window, &attributes) != 0 ? "its window still shown"
+                                                                  : "its window gone");
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
