@@ -15,12 +15,17 @@ logs=$(build_dir release)/test-logs
 mkdir -p "$logs"
 for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
 
+# The Windows check starts first: most of its time goes to fetching and installing Wine
+# and MinGW-w64, which the builds below need not wait for.
+scripts/check-windows.sh >"$logs/windows.log" 2>&1 &
+runs=("the Windows build under Wine:windows:$!")
+
 # Memcheck, the longest test, starts as soon as the program is built; the rest of the
 # release build's tests as soon as it is built, and the other builds compile and the code
 # is checked beside them. Each run's output is shown once it has ended.
 cmake --build --preset release --target tavrel-balls memcheck_run
 ctest --preset release -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
-runs=("memcheck of the release build:memcheck:$!")
+runs+=("memcheck of the release build:memcheck:$!")
 cmake --build --preset release
 ctest --preset release -j "$jobs" -E '^memcheck$' >"$logs/release.log" 2>&1 &
 runs+=("tests of the release build:release:$!")
@@ -30,8 +35,6 @@ runs+=("tests of the sanitizer build:asan:$!")
 cmake --build --preset fuzz
 ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
 runs+=("fuzzing:fuzz:$!")
-scripts/check-windows.sh --panel >"$logs/windows.log" 2>&1 &
-runs+=("the Windows build under Wine:windows:$!")
 
 status=0
 echo "== code health"
