@@ -3,14 +3,24 @@
 # project's own toolkit, installed as a GLUI-shaped package into a temporary prefix, is
 # the installed GLUI. The tree is configured with TAVREL_SYSTEM_GLUI=ON twice:
 # - against the installed package, found by its CMake package (glui::glui), with every
-#   other option at its default, so the whole tree builds, tests and benchmarks too;
+#   other option at its default: the whole tree configures, and the program is built
+#   (with --whole-tree, the whole tree: tests and benchmarks too);
 # - against a copy of the header and the library alone, without the package files,
 #   found by cmake/FindGLUI.cmake (the program alone).
 # Each program must link the installed library, not the toolkit's sources, and passes
-# the program's tests on a private X server.
+# the program's tests (the release build's, which watch the program from outside) on a
+# private X server.
+#   scripts/check-system-glui.sh [--whole-tree]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
+
+whole_tree=false
+case "${1:-}" in
+  "") ;;
+  --whole-tree) whole_tree=true ;;
+  *) echo "usage: $0 [--whole-tree]" >&2; exit 2 ;;
+esac
 
 install_packages "${run_packages[@]}" "${test_packages[@]}"
 work=$(mktemp -d)
@@ -33,7 +43,11 @@ configure_and_build() {
     { cat "$work/$name.log"; exit 1; }
   grep -F -- "$expected" "$work/$name.log" ||
     { echo "It did not find the installed GLUI as expected: $expected" >&2; cat "$work/$name.log" >&2; exit 1; }
-  cmake --build "$work/build-$name"
+  if [ "$name" = package ] && $whole_tree; then
+    cmake --build "$work/build-$name"
+  else
+    cmake --build "$work/build-$name" --target tavrel-balls
+  fi
 }
 
 # links PROGRAM LIBRARY-DIR: the program takes the toolkit from the installed library.
@@ -59,11 +73,13 @@ configure_and_build header-and-library "The program uses the installed GLUI: $wo
   -DCMAKE_PREFIX_PATH="$work/bare" -DBUILD_TESTING=OFF
 links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
 
-# The program's tests, from the first build, against each program.
+# The program's tests are the release build's: they run whichever program they are given.
+release=$(build_dir release)
+cmake --build --preset release --target app_test panel_test window_class_test
 status=0
 for name in package header-and-library; do
   echo "== the program's tests, against the program built against the installed GLUI ($name)"
   TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" \
-    ctest --test-dir "$work/build-package" --output-on-failure -j 4 -R '^(App|Start|Panel|WindowClass)\.' || status=1
+    ctest --test-dir "$release" --output-on-failure -j 4 -R '^(App|Start|Panel|WindowClass)\.' || status=1
 done
 exit $status

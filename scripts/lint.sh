@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Checks the code's health: clang-format with the checked-in style, and clang-tidy with
-# the checked-in checks, every finding an error. Each file is checked as the release or
-# fuzz build compiles it, so it configures those (it need not build them).
+# Checks the code's health: clang-format with the checked-in style on every file, and
+# clang-tidy with the checked-in checks, every finding an error, on the program's, the
+# toolkit's, the benchmarks' and the fuzz target's code, and with --all on the tests'
+# too. That more than doubles its time, as clang-tidy reads through all of GoogleTest's
+# and X's headers for each test; the test run leaves it out, and the tests are held to
+# the compiler's warnings, as errors, in every build. Each file is checked as the
+# release or fuzz build compiles it, so it configures those (it need not build them).
+#   scripts/lint.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
+
+checked=('src/*.cpp' 'bench/*.cpp')
+case "${1:-}" in
+  "") ;;
+  --all) checked+=('tests/*.cpp') ;;
+  *) echo "usage: $0 [--all]" >&2; exit 2 ;;
+esac
 
 release=$(build_dir release)
 fuzz=$(build_dir fuzz)
@@ -21,7 +33,7 @@ tidy() {
   printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+mapfile -t built < <(git ls-files "${checked[@]}")
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
 tidy "$release" "${built[@]}"
