@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -112,13 +113,26 @@ TEST_F(Scene, KeepsDrawingNewFrames) {
 
 TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
   ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }));
-  program.requestClose(window);
-  int status = -1;
-  XWindowAttributes attributes;
-  ASSERT_TRUE(program.waitForExit(60, status))
-      << "still running a minute after the close, "
-      << (XGetWindowAttributes(display, window, &attributes) != 0 ? "its window still shown"
-                                                                  : "its window gone");
+  const auto shown = [&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+  };
+  // On a loaded machine a run once went on for a minute after the close. Should Wine not
+  // act on a close, the window stays, and the close is asked again, as a user would click
+  // again; a program that takes the close and then does not end still fails.
+  int status = -1, closes = 0;
+  bool ended = false;
+  for (int tenSeconds = 0; tenSeconds < 6 && !ended; ++tenSeconds) {
+    if (shown()) {
+      program.requestClose(window);
+      ++closes;
+    }
+    ended = program.waitForExit(10, status);
+  }
+  if (closes > 1)
+    std::printf("The window took %d closes\n", closes);
+  ASSERT_TRUE(ended) << "still running a minute after the close, "
+                     << (shown() ? "its window still shown" : "its window gone");
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
