@@ -81,7 +81,10 @@ int main(int argc, char **argv) {
                      "--errors-for-leak-kinds=definite,indirect", "--error-exitcode=99",
                      "--num-callers=40", "--keep-debuginfo=yes",
                      std::string("--suppressions=") + argv[2], "--log-file=" + log, argv[1]});
-    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 120);
+    // The waits below are for the program to go on: on a busy machine memcheck may get a
+    // small share of a core and draw a frame in many seconds, which is slow, not wrong. A
+    // program that stops drawing for minutes is.
+    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 600);
     if (windows.size() != 1) {
       std::printf("the program's window did not appear under memcheck\n%s", contents(log).c_str());
       return 1;
@@ -89,20 +92,26 @@ int main(int argc, char **argv) {
     XResizeWindow(program.display(), windows.front(), 160, 120);
     XSync(program.display(), False);
 
-    const auto start = Clock::now(), deadline = start + 10min;
-    while (framesDrawn(fps) < wanted && Clock::now() < deadline)
+    const auto start = Clock::now();
+    auto lastFrame = start;
+    double frames = framesDrawn(fps);
+    while (frames < wanted && Clock::now() - lastFrame < 5min) {
       std::this_thread::sleep_for(1s);
-    const double frames = framesDrawn(fps);
+      if (const double now = framesDrawn(fps); now > frames) {
+        frames = now;
+        lastFrame = Clock::now();
+      }
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("%.0f frames in %.0f s under memcheck\n", frames, seconds);
     if (frames < wanted) {
-      std::printf("fewer frames than the %.0f wanted\n", wanted);
+      std::printf("no frame for five minutes, after %.0f of the %.0f wanted\n", frames, wanted);
       ++failures;
     }
 
     program.requestClose(windows.front());
     int status = -1;
-    if (!program.waitForExit(300, status)) {
+    if (!program.waitForExit(600, status)) {
       std::printf("the program did not end when its window was closed\n");
       return 1;
     }
