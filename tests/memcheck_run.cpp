@@ -70,6 +70,10 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string dir = pattern, log = dir + "/memcheck.log", fps = dir + "/fps";
+  // Mesa's software renderer draws in the program's own thread: memcheck runs one thread
+  // at a time, and on a starved machine handing the renderer's frames between its
+  // threads could stall the program for minutes.
+  setenv("LP_NUM_THREADS", "0", 1);
   setenv("GALLIUM_HUD", "fps", 1);
   setenv("GALLIUM_HUD_PERIOD", "1", 1);
   setenv("GALLIUM_HUD_DUMP_DIR", dir.c_str(), 1);
