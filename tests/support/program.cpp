@@ -94,10 +94,7 @@ Program::~Program() {
   // The X server drops a dead program's windows when it next reads from its connection;
   // until then the next test on this display would find them. Wait until they are gone.
   const auto deadline = after(10);
-  const auto shown = [&](Window w) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display_, w, &attributes) != 0;
-  };
+  const auto shown = [&](Window w) { return exists(display_, w); };
   while (std::any_of(windows_.begin(), windows_.end(), shown) && Clock::now() < deadline)
     briefly();
   XCloseDisplay(display_);

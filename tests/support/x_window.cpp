@@ -57,6 +57,11 @@ void toRoot(Display *display, Window window, int x, int y, int &rootX, int &root
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
 }
 
+bool exists(Display *display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
 std::vector<Window> viewableWindowsTitled(Display *display, const char *title) {
   std::vector<Window> found;
   for (Window w : childrenOf(display, DefaultRootWindow(display))) {

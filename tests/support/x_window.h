@@ -30,6 +30,9 @@ Geometry geometryOf(Display *display, Window window);
 
 std::vector<Window> childrenOf(Display *display, Window window);
 
+// Whether the window is still on the display.
+bool exists(Display *display, Window window);
+
 // The mapped top-level windows with this title.
 std::vector<Window> viewableWindowsTitled(Display *display, const char *title);
 

@@ -113,10 +113,7 @@ TEST_F(Scene, KeepsDrawingNewFrames) {
 
 TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
   ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }));
-  const auto shown = [&] {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) != 0;
-  };
+  const auto shown = [&] { return exists(display, window); };
   // On a loaded machine a run once went on for a minute after the close. Should Wine not
   // act on a close, the window stays, and the close is asked again, as a user would click
   // again; a program that takes the close and then does not end still fails.
