@@ -56,6 +56,50 @@ std::string summary(const std::string &log) {
   return picked;
 }
 
+struct Progress {
+  double frames = 0;
+  double cpuSeconds = 0;
+  std::string fault; // empty while the program went on drawing
+};
+
+// Waits for the frames, judging progress by the program's own processor clock rather than
+// the wall's. Under memcheck the first frame costs about a minute of processor time, as
+// Mesa compiles its shaders, and each later one under a second; starved by other work,
+// that may stretch over many minutes of wall time without the program being at fault. A
+// program that spends three minutes of processor time without drawing is stuck; one that
+// gets no processor time at all for five minutes is blocked.
+Progress waitForFrames(Program &program, const std::string &fpsFile, double wanted) {
+  Progress progress;
+  progress.frames = framesDrawn(fpsFile);
+  double cpuAtLastFrame = program.cpuSeconds();
+  progress.cpuSeconds = cpuAtLastFrame;
+  auto lastRan = Clock::now();
+  while (progress.frames < wanted) {
+    std::this_thread::sleep_for(1s);
+    if (!program.running()) {
+      progress.fault = "the program ended while drawing";
+      break;
+    }
+    if (const double cpu = program.cpuSeconds(); cpu > progress.cpuSeconds) {
+      progress.cpuSeconds = cpu;
+      lastRan = Clock::now();
+    }
+    if (const double frames = framesDrawn(fpsFile); frames > progress.frames) {
+      progress.frames = frames;
+      cpuAtLastFrame = progress.cpuSeconds;
+    }
+    if (progress.cpuSeconds - cpuAtLastFrame > 180) {
+      progress.fault = "no frame in three minutes of the program's processor time";
+      break;
+    }
+    if (Clock::now() - lastRan > 5min) {
+      progress.fault = "the program got no processor time for five minutes";
+      break;
+    }
+  }
+  return progress;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -85,9 +129,8 @@ int main(int argc, char **argv) {
                      "--errors-for-leak-kinds=definite,indirect", "--error-exitcode=99",
                      "--num-callers=40", "--keep-debuginfo=yes",
                      std::string("--suppressions=") + argv[2], "--log-file=" + log, argv[1]});
-    // The waits below are for the program to go on: on a busy machine memcheck may get a
-    // small share of a core and draw a frame in many seconds, which is slow, not wrong. A
-    // program that stops drawing for minutes is.
+    // On a busy machine memcheck may get a small share of a core and take minutes over a
+    // frame, which is slow, not wrong: the waits are generous.
     const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 600);
     if (windows.size() != 1) {
       std::printf("the program's window did not appear under memcheck\n%s", contents(log).c_str());
@@ -97,23 +140,18 @@ int main(int argc, char **argv) {
     XSync(program.display(), False);
 
     const auto start = Clock::now();
-    auto lastFrame = start;
-    double frames = framesDrawn(fps);
-    while (frames < wanted && Clock::now() - lastFrame < 5min) {
-      std::this_thread::sleep_for(1s);
-      if (const double now = framesDrawn(fps); now > frames) {
-        frames = now;
-        lastFrame = Clock::now();
-      }
-    }
+    const Progress progress = waitForFrames(program, fps, wanted);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%.0f frames in %.0f s under memcheck\n", frames, seconds);
-    if (frames < wanted) {
-      std::printf("no frame for five minutes, after %.0f of the %.0f wanted\n", frames, wanted);
+    std::printf("%.0f frames in %.0f s under memcheck, %.0f s of processor time\n", progress.frames,
+                seconds, progress.cpuSeconds);
+    if (!progress.fault.empty()) {
+      std::printf("%s, after %.0f of the %.0f frames wanted\n", progress.fault.c_str(),
+                  progress.frames, wanted);
       ++failures;
     }
 
-    program.requestClose(windows.front());
+    if (program.running())
+      program.requestClose(windows.front());
     int status = -1;
     if (!program.waitForExit(600, status)) {
       std::printf("the program did not end when its window was closed\n");

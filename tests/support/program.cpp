@@ -155,6 +155,8 @@ bool Program::waitForExit(double seconds, int &status) {
 double Program::cpuSeconds() const {
   std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (stat.rfind(')') == std::string::npos)
+    return 0; // the process has ended and been waited for
   // The name in parentheses may hold spaces; the fields after it are space-separated,
   // and utime and stime are the 12th and 13th of those.
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));

@@ -33,7 +33,8 @@ public:
   // True when the process ended within the timeout; status is as waitpid gives it.
   bool waitForExit(double seconds, int &status);
 
-  // The processor time the process has used so far, as top shows it.
+  // The processor time the process has used so far, as top shows it; 0 once it has ended
+  // and been waited for.
   double cpuSeconds() const;
 
   // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
