@@ -63,7 +63,7 @@ struct Progress {
 };
 
 // Waits for the frames, judging progress by the program's own processor clock rather than
-// the wall's. Under memcheck the first frame costs about a minute of processor time, as
+// the wall's. Under memcheck the first frame costs up to a minute of processor time, as
 // Mesa compiles its shaders, and each later one under a second; starved by other work,
 // that may stretch over many minutes of wall time without the program being at fault. A
 // program that spends three minutes of processor time without drawing is stuck; one that
@@ -145,13 +145,16 @@ int main(int argc, char **argv) {
     std::printf("%.0f frames in %.0f s under memcheck, %.0f s of processor time\n", progress.frames,
                 seconds, progress.cpuSeconds);
     if (!progress.fault.empty()) {
-      std::printf("%s, after %.0f of the %.0f frames wanted\n", progress.fault.c_str(),
-                  progress.frames, wanted);
-      ++failures;
+      // Memcheck writes each error as it finds it; a program that stopped drawing would
+      // not answer a close either.
+      std::printf("%s, after %.0f of the %.0f frames wanted; memcheck's log so far, kept in "
+                  "%s:\n%s",
+                  progress.fault.c_str(), progress.frames, wanted, dir.c_str(),
+                  contents(log).c_str());
+      return 1;
     }
 
-    if (program.running())
-      program.requestClose(windows.front());
+    program.requestClose(windows.front());
     int status = -1;
     if (!program.waitForExit(600, status)) {
       std::printf("the program did not end when its window was closed\n");
