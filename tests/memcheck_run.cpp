@@ -75,7 +75,7 @@ Progress waitForFrames(Program &program, const std::string &fpsFile, double want
   progress.cpuSeconds = cpuAtLastFrame;
   auto lastRan = Clock::now();
   while (progress.frames < wanted) {
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1s); // the display writes its count once a second
     if (!program.running()) {
       progress.fault = "the program ended while drawing";
       break;

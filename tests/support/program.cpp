@@ -155,11 +155,12 @@ bool Program::waitForExit(double seconds, int &status) {
 double Program::cpuSeconds() const {
   std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (stat.rfind(')') == std::string::npos)
-    return 0; // the process has ended and been waited for
   // The name in parentheses may hold spaces; the fields after it are space-separated,
   // and utime and stime are the 12th and 13th of those.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  const auto nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos)
+    return 0; // the process has ended and been waited for
+  std::istringstream fields(stat.substr(nameEnd + 2));
   std::string field;
   double ticks = 0;
   for (int k = 1; k <= 13 && fields >> field; ++k)
