@@ -22,10 +22,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/panel.h"
-#include "render/scene.h"
+#include "control_panel.h"
+#include "scene.h"
 #ifdef TAVREL_COUNT_PANEL_REDRAWS
-#include "panel.h" // the project's own toolkit, which counts its redraws
+#include "panel_window.h" // the project's own toolkit, which counts its redraws
 #endif
 
 namespace {
@@ -34,7 +34,7 @@ namespace {
 // against an installed GLUI, which does not say.
 long panelRedraws() {
 #ifdef TAVREL_COUNT_PANEL_REDRAWS
-  return glui::Panel::redrawCount();
+  return glui::PanelWindow::redrawCount();
 #else
   return -1;
 #endif

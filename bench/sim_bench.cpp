@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
-#include "sim/balls.h"
+#include "balls.h"
 #include "support/sim_frame.h"
 
 namespace {

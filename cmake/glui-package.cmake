@@ -8,15 +8,21 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The sources are the toolkit's own libraries', whatever they come to hold.
+# The sources are the toolkit's own libraries', whatever they come to hold, each compiled
+# with its layers' folders as the layers' targets export them.
 set(glui_package_sources)
-foreach(part glui glui_behaviour glui_values)
+set(glui_layer_dirs)
+foreach(part glui glui_glut glui_behaviour glui_values)
   get_target_property(part_dir ${part} SOURCE_DIR)
   get_target_property(part_sources ${part} SOURCES)
   foreach(source IN LISTS part_sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${part_dir})
     list(APPEND glui_package_sources ${source})
   endforeach()
+  if(NOT part STREQUAL glui)
+    get_target_property(part_includes ${part} INTERFACE_INCLUDE_DIRECTORIES)
+    list(APPEND glui_layer_dirs ${part_includes})
+  endif()
 endforeach()
 get_target_property(glui_dir glui SOURCE_DIR)
 
@@ -34,7 +40,7 @@ foreach(kind SHARED STATIC)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(${target}
     PUBLIC $<BUILD_INTERFACE:${glui_dir}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-    PRIVATE ${glui_dir})
+    PRIVATE ${glui_layer_dirs})
   # The header includes GL's and GLU's; the library itself is built on GLUT.
   target_link_libraries(${target} PUBLIC OpenGL::GL OpenGL::GLU
                         PRIVATE GLUT::GLUT $<BUILD_INTERFACE:project_options>)

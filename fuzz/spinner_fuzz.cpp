@@ -24,15 +24,15 @@ constexpr int specialCount = sizeof specialKeys / sizeof specialKeys[0];
 struct Setup {
   glui::NumberKind kind;
   double low, high;
-  int limitType;
+  glui::Limits limits;
 };
 
 // The program's two spinners and a few others.
 const Setup setups[] = {
-    {glui::NumberKind::Float, 0, 35, GLUI_LIMIT_CLAMP},
-    {glui::NumberKind::Int, 1, 100, GLUI_LIMIT_CLAMP},
-    {glui::NumberKind::Float, -1e30, 1e30, GLUI_LIMIT_WRAP},
-    {glui::NumberKind::Int, -5, 5, GLUI_LIMIT_WRAP},
+    {glui::NumberKind::Float, 0, 35, glui::Limits::Clamp},
+    {glui::NumberKind::Int, 1, 100, glui::Limits::Clamp},
+    {glui::NumberKind::Float, -1e30, 1e30, glui::Limits::Wrap},
+    {glui::NumberKind::Int, -5, 5, glui::Limits::Wrap},
 };
 
 void check(bool condition) {
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   float floatVar = 1;
   void *var = s.kind == glui::NumberKind::Int ? static_cast<void *>(&intVar)
                                               : static_cast<void *>(&floatVar);
-  glui::SpinnerModel m(s.kind, var, -1, GLUI_CB());
-  m.setLimits(s.low, s.high, s.limitType);
+  glui::SpinnerModel m(s.kind, var, -1, nullptr);
+  m.setLimits(s.low, s.high, s.limits);
   m.selectAll();
   for (size_t k = 1; k < size; ++k) {
     if (data[k] >= 0xF0)

@@ -21,6 +21,14 @@ esac
 release=$(build_dir release)
 fuzz=$(build_dir fuzz)
 
+# The toolkit's layers below its GLUT side know nothing of GL, GLU, GLUT or GLUI's header.
+# Their targets' include paths keep them from the layers above; system headers are found
+# whatever the paths, so those are looked for here.
+if git grep -n '#include <GL/' -- src/glui/values src/glui/behaviour; then
+  echo "The toolkit's values and behaviour include GL's headers" >&2
+  exit 1
+fi
+
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "behaviour.h"
 #include "glut_backend.h"
+#include "panel_behaviour.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ protected:
   Ms clock = 1000; // any start will do
 
   Spinner &addSecondColumn() {
-    speed.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+    speed.setLimits(0, 35, glui::Limits::Clamp);
     panel.addColumn(false);
     Spinner &s = panel.addSpinner("Radius:", glui::NumberKind::Int, &radius, -1, {});
-    s.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+    s.setLimits(1, 100, glui::Limits::Clamp);
     return s;
   }
 
@@ -92,7 +92,7 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
   hold(390);
   EXPECT_EQ(radius, 26) << "no repeat within the first delay";
 
-  size.setLimits(-1000000, 1000000, GLUI_LIMIT_CLAMP);
+  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
   hold(10);
   const int start = radius;
   hold(1000);
@@ -109,7 +109,7 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
 }
 
 TEST_F(Behaviour, AfterAStallAHeldArrowCatchesUpAtMostASecondsWorth) {
-  size.setLimits(-10000000, 10000000, GLUI_LIMIT_CLAMP);
+  size.setLimits(-10000000, 10000000, glui::Limits::Clamp);
   send(Kind::Press, up(size));
   hold(8000);
   const int before = radius;

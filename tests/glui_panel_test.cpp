@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "panel.h"
+#include "panel_window.h"
 #include "support/panel_view.h"
 #include "support/test_window.h"
 #include "support/x_input.h"
@@ -99,17 +99,17 @@ protected:
     int frames = -1, quiet = 0;
     long redraws = -1;
     pumpUntil([&] {
-      const bool same = frames == mainFrames && redraws == glui::Panel::redrawCount();
+      const bool same = frames == mainFrames && redraws == glui::PanelWindow::redrawCount();
       quiet = same ? quiet + 1 : 0;
       frames = mainFrames;
-      redraws = glui::Panel::redrawCount();
+      redraws = glui::PanelWindow::redrawCount();
       return quiet >= 10;
     });
   }
 
   // Runs GLUT's events until the panel has drawn itself again.
   static bool redrawn(long since) {
-    return pumpUntil([&] { return glui::Panel::redrawCount() > since; });
+    return pumpUntil([&] { return glui::PanelWindow::redrawCount() > since; });
   }
 
   void TearDown() override {
@@ -156,7 +156,7 @@ TEST_F(PanelInWindow, AUserChangeWritesTheVariableCallsBackAndRedrawsTheMainWind
 
 TEST_F(PanelInWindow, WithoutAMainGfxWindowNoRedisplayIsPosted) {
   open(false);
-  const long before = glui::Panel::redrawCount();
+  const long before = glui::PanelWindow::redrawCount();
   clickUpArrow();
   ASSERT_TRUE(pumpUntil([&] { return value == 26; }));
   EXPECT_EQ(callbackId, 5);
@@ -168,16 +168,16 @@ TEST_F(PanelInWindow, WithoutAMainGfxWindowNoRedisplayIsPosted) {
 
 TEST_F(PanelInWindow, AnUntouchedPanelDoesNotRedrawWhileTheMainWindowDoes) {
   open(true);
-  const long before = glui::Panel::redrawCount();
+  const long before = glui::PanelWindow::redrawCount();
   for (int frame = 0; frame < 300; ++frame) {
     glutPostWindowRedisplay(mainWindow);
     glutMainLoopEvent();
   }
   EXPECT_GE(mainFrames, 300);
-  EXPECT_EQ(glui::Panel::redrawCount(), before);
+  EXPECT_EQ(glui::PanelWindow::redrawCount(), before);
 
   clickUpArrow();
-  EXPECT_TRUE(pumpUntil([&] { return glui::Panel::redrawCount() > before; }))
+  EXPECT_TRUE(pumpUntil([&] { return glui::PanelWindow::redrawCount() > before; }))
       << "a change redraws it";
 }
 
@@ -236,7 +236,7 @@ TEST_F(PanelInWindow, APanelWiderThanTheLargestViewportIsDrawnAndHitInTheSamePix
   if (wide > 32000)
     GTEST_SKIP() << "the renderer takes viewports as wide as X windows can be";
   const SpinnerSpot narrow = spots[0];
-  const long before = glui::Panel::redrawCount();
+  const long before = glui::PanelWindow::redrawCount();
   glutReshapeWindow(wide, 300);
   ASSERT_TRUE(pumpUntil([&] { return geometryOf(display, xPanel).width == wide; }, 10s));
   ASSERT_TRUE(redrawn(before));

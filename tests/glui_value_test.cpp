@@ -131,7 +131,7 @@ TEST_F(Model, ReadsTheLiveVariableAtCreationAndWritesNothingBack) {
   SpinnerModel m(Float, &velocity, 7, recordCallback);
   EXPECT_EQ(m.value(), 3.5);
   EXPECT_EQ(m.text(), "3.5");
-  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  m.setLimits(0, 35, glui::Limits::Clamp);
   EXPECT_EQ(velocity, 3.5f);
   EXPECT_EQ(callbackCount, 0);
   // Past 2^24 an int no longer fits a float: it must be read without passing through one.
@@ -157,7 +157,7 @@ TEST_F(Model, ALiveVariableHoldingNanOrInfinityIsShownSaneButNotWritten) {
 TEST_F(Model, LimitsSetAroundTheValueMoveItToTheLowLimit) {
   int radius = 500;
   SpinnerModel m(Int, &radius, 1, recordCallback);
-  m.setLimits(1.9, 100.7, GLUI_LIMIT_CLAMP); // an int spinner truncates: 1 to 100
+  m.setLimits(1.9, 100.7, glui::Limits::Clamp); // an int spinner truncates: 1 to 100
   EXPECT_EQ(m.low(), 1);
   EXPECT_EQ(m.high(), 100);
   EXPECT_EQ(radius, 1) << "outside the new limits: the value becomes low";
@@ -166,17 +166,17 @@ TEST_F(Model, LimitsSetAroundTheValueMoveItToTheLowLimit) {
 
   float inside = 20;
   SpinnerModel kept(Float, &inside, 1, recordCallback);
-  kept.setLimits(10, 35, GLUI_LIMIT_CLAMP);
+  kept.setLimits(10, 35, glui::Limits::Clamp);
   EXPECT_EQ(inside, 20);
 }
 
 TEST_F(Model, ReversedLimitsAreTakenInOrderAndNanLimitsIgnored) {
   float v = 5;
   SpinnerModel m(Float, &v, 1, recordCallback);
-  m.setLimits(10, 0, GLUI_LIMIT_CLAMP);
+  m.setLimits(10, 0, glui::Limits::Clamp);
   EXPECT_EQ(m.low(), 0);
   EXPECT_EQ(m.high(), 10);
-  m.setLimits(std::nan(""), 3, GLUI_LIMIT_CLAMP);
+  m.setLimits(std::nan(""), 3, glui::Limits::Clamp);
   EXPECT_EQ(m.high(), 10);
 }
 
@@ -197,7 +197,7 @@ TEST_P(Commit, ParsesClampsAndShowsTheResult) {
   float floatVar = 3.5f;
   void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
   SpinnerModel m(c.kind, var, 3, recordCallback);
-  m.setLimits(c.low, c.high, GLUI_LIMIT_CLAMP);
+  m.setLimits(c.low, c.high, glui::Limits::Clamp);
   typeText(m, c.typed);
   m.commit();
   EXPECT_EQ(m.value(), c.value);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Commit, testing::ValuesIn(commitCases),
 TEST_F(Model, ClampsOnCommitNeverKeystrokeByKeystroke) {
   float v = 20;
   SpinnerModel m(Float, &v, 1, recordCallback);
-  m.setLimits(10, 35, GLUI_LIMIT_CLAMP);
+  m.setLimits(10, 35, glui::Limits::Clamp);
   typeText(m, "1");
   EXPECT_EQ(m.text(), "1") << "on the way to 12";
   EXPECT_EQ(v, 20);
@@ -240,7 +240,7 @@ TEST_F(Model, ClampsOnCommitNeverKeystrokeByKeystroke) {
 TEST_F(Model, UserChangesWriteAndCallBackOnlyWhenTheValueChanges) {
   int radius = 25;
   SpinnerModel m(Int, &radius, 9, recordCallback);
-  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.setLimits(1, 100, glui::Limits::Clamp);
   EXPECT_TRUE(m.step(1));
   EXPECT_EQ(radius, 26);
   EXPECT_EQ(callbackCount, 1);
@@ -256,7 +256,7 @@ TEST_F(Model, UserChangesWriteAndCallBackOnlyWhenTheValueChanges) {
 }
 
 TEST_F(Model, WorksWithoutALiveVariableOrCallback) {
-  SpinnerModel m(Float, nullptr, -1, GLUI_CB());
+  SpinnerModel m(Float, nullptr, -1, nullptr);
   EXPECT_EQ(m.value(), 0);
   EXPECT_TRUE(m.step(3));
   EXPECT_NEAR(m.value(), 0.3, 1e-6) << "0.1 a step without limits";
@@ -266,7 +266,7 @@ struct StepCase {
   const char *what;
   NumberKind kind;
   double low, high;
-  int limitType;
+  glui::Limits limits;
   double start;
   int steps;
   double value;
@@ -274,14 +274,14 @@ struct StepCase {
 
 TEST_F(Model, StepsClampOrWrapAtTheLimits) {
   const StepCase cases[] = {
-      {"one int step", Int, 1, 100, GLUI_LIMIT_CLAMP, 25, 1, 26},
-      {"float step is 1/800 of the range", Float, 0, 35, GLUI_LIMIT_CLAMP, 3.5, 1, 3.54375f},
-      {"ten down", Int, 1, 100, GLUI_LIMIT_CLAMP, 25, -10, 15},
-      {"held up to the limit", Int, 1, 100, GLUI_LIMIT_CLAMP, 99, 1000, 100},
-      {"held down to the limit", Float, 0, 35, GLUI_LIMIT_CLAMP, 3.5, -100000, 0},
-      {"wraps past the top", Int, 1, 100, GLUI_LIMIT_WRAP, 100, 1, 1},
-      {"wraps past the bottom", Int, 1, 100, GLUI_LIMIT_WRAP, 1, -1, 100},
-      {"no limits: int saturates", Int, 0, 0, GLUI_LIMIT_NONE, INT_MAX, 5, INT_MAX},
+      {"one int step", Int, 1, 100, glui::Limits::Clamp, 25, 1, 26},
+      {"float step is 1/800 of the range", Float, 0, 35, glui::Limits::Clamp, 3.5, 1, 3.54375f},
+      {"ten down", Int, 1, 100, glui::Limits::Clamp, 25, -10, 15},
+      {"held up to the limit", Int, 1, 100, glui::Limits::Clamp, 99, 1000, 100},
+      {"held down to the limit", Float, 0, 35, glui::Limits::Clamp, 3.5, -100000, 0},
+      {"wraps past the top", Int, 1, 100, glui::Limits::Wrap, 100, 1, 1},
+      {"wraps past the bottom", Int, 1, 100, glui::Limits::Wrap, 1, -1, 100},
+      {"no limits: int saturates", Int, 0, 0, glui::Limits::None, INT_MAX, 5, INT_MAX},
   };
   for (const StepCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,8 +289,8 @@ TEST_F(Model, StepsClampOrWrapAtTheLimits) {
     auto floatVar = static_cast<float>(c.start);
     void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
     SpinnerModel m(c.kind, var, 1, recordCallback);
-    if (c.limitType != GLUI_LIMIT_NONE)
-      m.setLimits(c.low, c.high, c.limitType);
+    if (c.limits != glui::Limits::None)
+      m.setLimits(c.low, c.high, c.limits);
     m.step(c.steps);
     EXPECT_EQ(m.value(), c.value) << std::fixed << m.value();
   }
@@ -299,7 +299,7 @@ TEST_F(Model, StepsClampOrWrapAtTheLimits) {
 TEST_F(Model, ADragMovesOneStepPerPixelFromWhereItBegan) {
   int radius = 25;
   SpinnerModel m(Int, &radius, 1, recordCallback);
-  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.setLimits(1, 100, glui::Limits::Clamp);
   m.dragFrom(25, 10);
   EXPECT_EQ(radius, 35);
   m.dragFrom(25, -4);
@@ -351,7 +351,7 @@ TEST_F(Model, TypingOverASelectionReplacesItAndEscapeRestoresTheValue) {
 TEST_F(Model, AnUpStepWhileEditingCommitsTheEntryFirst) {
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
-  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.setLimits(1, 100, glui::Limits::Clamp);
   typeText(m, "40");
   m.step(1);
   EXPECT_EQ(v, 41);
@@ -364,7 +364,7 @@ TEST_F(Model, KeysEditCommitAndStep) {
   const auto ch = [](char c) { return glui::keyFromCharacter(static_cast<unsigned char>(c)); };
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
-  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.setLimits(1, 100, glui::Limits::Clamp);
   m.selectAll();
   for (char k : {'4', 'q', '0', '\b', '7'}) // q is refused
     EXPECT_FALSE(m.key(ch(k)));
@@ -395,7 +395,7 @@ TEST_F(Model, KeysEditCommitAndStep) {
 TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
   float v = 3.5f;
   SpinnerModel m(Float, &v, 1, recordCallback);
-  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  m.setLimits(0, 35, glui::Limits::Clamp);
   typeText(m, "3,5");
   EXPECT_EQ(m.text(), "3.5");
   m.commit();
@@ -412,7 +412,7 @@ TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
 TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   float v = 3.5f;
   SpinnerModel m(Float, &v, 1, recordCallback);
-  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  m.setLimits(0, 35, glui::Limits::Clamp);
   m.step(241); // 3.5 + 241 * 0.04375
   const float stepped = v;
   ASSERT_EQ(m.text(), "14.0437") << "the box shows six digits of it";
@@ -432,7 +432,7 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
 TEST_F(Model, AStepAfterAnEntryReportsAChangeWhenEitherChangedTheValue) {
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);
-  m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
+  m.setLimits(1, 100, glui::Limits::Clamp);
   typeText(m, "100");
   EXPECT_TRUE(m.step(1)) << "the entry changed it, the clamped step did not";
   EXPECT_EQ(v, 100);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "render/scene.h"
-#include "sim/balls.h"
+#include "balls.h"
+#include "scene.h"
 #include "support/ball_table.h"
 #include "support/sim_frame.h"
 #include "support/test_window.h"

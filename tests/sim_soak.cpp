@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "sim/balls.h"
+#include "balls.h"
 #include "support/sim_frame.h"
 
 namespace {

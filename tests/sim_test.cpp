@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "sim/balls.h"
+#include "balls.h"
 #include "support/ball_table.h"
 #include "support/sim_frame.h"
 

@@ -15,7 +15,7 @@
 #include <ostream>
 #include <thread>
 
-#include "sim/balls.h"
+#include "balls.h"
 #include "support/ball_table.h"
 #include "support/eventually.h"
 #include "support/process_memory.h"

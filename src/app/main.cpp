@@ -3,9 +3,9 @@
 #include <GL/glui.h>
 #include <GL/glut.h>
 
-#include "app/panel.h"
-#include "app/window_class.h"
-#include "render/scene.h"
+#include "control_panel.h"
+#include "scene.h"
+#include "window_class.h"
 
 static int mainWindow;
 

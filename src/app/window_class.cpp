@@ -1,4 +1,4 @@
-#include "app/window_class.h"
+#include "window_class.h"
 
 #ifdef TAVREL_X11
 

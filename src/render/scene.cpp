@@ -1,10 +1,10 @@
-#include "render/scene.h"
+#include "scene.h"
 
 #include <GL/glut.h>
 
 #include <initializer_list>
 
-#include "sim/balls.h"
+#include "balls.h"
 
 void initScene() {
   initBalls();

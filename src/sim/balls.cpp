@@ -1,4 +1,4 @@
-#include "sim/balls.h"
+#include "balls.h"
 
 #include <cmath>
 

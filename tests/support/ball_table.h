@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/balls.h"
+#include "balls.h"
 
 // Whether two tables of balls hold exactly the same values. The simulation is
 // deterministic, so a table that took the same steps matches to the last bit; the first

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/balls.h"
+#include "balls.h"
 
 // One frame of the simulation as the renderer drives it, without drawing: each ball in
 // index order advanced by its share of the frame.

@@ -62,11 +62,6 @@ enum {
 enum { GLUI_SPINNER_INT = 2, GLUI_SPINNER_FLOAT = 3 };
 enum { GLUI_LIMIT_NONE = 0, GLUI_LIMIT_CLAMP = 1, GLUI_LIMIT_WRAP = 2 };
 
-namespace glui {
-class Panel;
-class Spinner;
-} // namespace glui
-
 // A spinner: a label, a numeric text box and up/down arrows, optionally bound to a live
 // variable that it writes whenever the user changes the value.
 class GLUI_Spinner {
@@ -78,8 +73,7 @@ public:
   void set_float_val(float value);
   void set_int_val(int value);
 
-private:
-  friend class glui::Spinner; // the one implementation; the library creates them all
+protected: // the library creates them all
   GLUI_Spinner() = default;
   ~GLUI_Spinner() = default;
 };
@@ -94,8 +88,7 @@ public:
   // Starts a new column to the right; draw_bar puts a thin line between the two.
   void add_column(int draw_bar = true);
 
-private:
-  friend class glui::Panel;
+protected: // the library creates them all
   GLUI() = default;
   ~GLUI() = default;
 };

@@ -1,6 +1,6 @@
-#include "render.h"
+#include "panel_drawing.h"
 
-#include "draw.h"
+#include "primitives.h"
 
 namespace glui {
 

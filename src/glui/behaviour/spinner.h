@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/glui.h>
-
 #include <string>
 
 #include "font.h"
@@ -13,12 +11,12 @@ namespace glui {
 // its text shows in the box. It knows nothing of the panel it is in: every change goes
 // through it and reports by its result whether the value changed, and the text's scroll
 // is brought up to date with each change, so that drawing and hit-testing only read it.
-class Spinner final : public GLUI_Spinner {
+class Spinner {
 public:
   enum class Part { None, Label, Box, Up, Down };
 
   Spinner(const Font &font, const std::string &label, NumberKind kind, void *liveVar, int id,
-          GLUI_CB callback, int x, int y);
+          Callback callback, int x, int y);
 
   const SpinnerModel &model() const { return model_; }
   const std::string &label() const { return label_; }
@@ -54,7 +52,7 @@ public:
     model_.select(anchor, caret);
     textChanged();
   }
-  void setLimits(double low, double high, int limitType);
+  void setLimits(double low, double high, Limits limits);
   void setValue(double value);
 
 private:

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace glui {
 
@@ -28,8 +29,8 @@ double representable(double value, NumberKind kind) {
 
 } // namespace
 
-SpinnerModel::SpinnerModel(NumberKind kind, void *liveVar, int id, GLUI_CB callback)
-    : kind_(kind), liveVar_(liveVar), id_(id), callback_(callback), low_(kindMin(kind)),
+SpinnerModel::SpinnerModel(NumberKind kind, void *liveVar, int id, Callback callback)
+    : kind_(kind), liveVar_(liveVar), id_(id), callback_(std::move(callback)), low_(kindMin(kind)),
       high_(kindMax(kind)) {
   if (liveVar_)
     value_ = representable(kind_ == NumberKind::Int
@@ -39,15 +40,15 @@ SpinnerModel::SpinnerModel(NumberKind kind, void *liveVar, int id, GLUI_CB callb
   showValue();
 }
 
-void SpinnerModel::setLimits(double low, double high, int limitType) {
+void SpinnerModel::setLimits(double low, double high, Limits limits) {
   if (std::isnan(low) || std::isnan(high))
     return;
   low = representable(low, kind_);
   high = representable(high, kind_);
   low_ = std::min(low, high);
   high_ = std::max(low, high);
-  limitType_ = limitType;
-  if (limitType_ != GLUI_LIMIT_NONE && (value_ < low_ || value_ > high_))
+  limits_ = limits;
+  if (limits_ != Limits::None && (value_ < low_ || value_ > high_))
     store(low_, false);
 }
 
@@ -56,7 +57,7 @@ void SpinnerModel::setValue(double value) { store(value, false); }
 double SpinnerModel::stepSize() const {
   if (kind_ == NumberKind::Int)
     return 1;
-  if (limitType_ == GLUI_LIMIT_NONE)
+  if (limits_ == Limits::None)
     return 0.1;
   return (high_ - low_) / 800; // a full sweep of the range in 800 steps
 }
@@ -85,9 +86,9 @@ void SpinnerModel::abandon() {
 
 double SpinnerModel::limited(double value) const {
   value = representable(value, kind_);
-  if (limitType_ == GLUI_LIMIT_NONE || (value >= low_ && value <= high_))
+  if (limits_ == Limits::None || (value >= low_ && value <= high_))
     return value;
-  if (limitType_ == GLUI_LIMIT_WRAP)
+  if (limits_ == Limits::Wrap)
     return value > high_ ? low_ : high_;
   return std::max(low_, std::min(value, high_));
 }
@@ -105,7 +106,7 @@ bool SpinnerModel::store(double value, bool byUser) {
     else
       *static_cast<float *>(liveVar_) = static_cast<float>(value_);
   }
-  if (byUser)
+  if (byUser && callback_)
     callback_(id_);
   return true;
 }

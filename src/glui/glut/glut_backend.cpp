@@ -2,15 +2,19 @@
 
 #include <GL/freeglut.h>
 
-#include "context.h"
+#include <algorithm>
+
 #include "current_window.h"
-#include "panel.h"
 
 namespace glui {
 
 namespace {
 
-Panel *current() { return Panel::ofWindow(glutGetWindow()); }
+void (*programIdle)() = nullptr;
+
+void updateIdle();
+
+PanelWindow *current() { return PanelWindow::ofWindow(glutGetWindow()); }
 
 // A point of the current window on the screen: GLUT gives each window's position in its
 // parent, up to the top-level window's on the screen.
@@ -36,9 +40,11 @@ Event pointerEvent(Event::Kind kind, int x, int y, bool withScreen) {
   return e;
 }
 
+// Every event may begin or end a hold, and so change whether idle passes are needed.
 void send(const Event &e) {
-  if (Panel *p = current())
+  if (PanelWindow *p = current())
     p->handle(e);
+  updateIdle();
 }
 
 Event keyEvent(Keystroke key) {
@@ -52,11 +58,11 @@ Event keyEvent(Keystroke key) {
 // The panel's own window.
 
 void onDisplay() {
-  if (Panel *p = current())
+  if (PanelWindow *p = current())
     p->display();
 }
 void onReshape(int width, int) {
-  if (Panel *p = current())
+  if (PanelWindow *p = current())
     p->reshape(width);
 }
 void onMouse(int button, int state, int x, int y) {
@@ -87,7 +93,7 @@ void onSpecial(int key, int, int) { send(keyEvent(keyFromGlutSpecial(key))); }
 // The parent window.
 
 template <typename Action> void forEachPanelOf(int parent, Action action) {
-  for (const auto &p : context().panels)
+  for (const auto &p : PanelWindow::all())
     if (p->parent() == parent)
       action(*p);
 }
@@ -97,14 +103,15 @@ template <typename Action> void forEachPanelOf(int parent, Action action) {
 void onParentReshape(int width, int height) {
   glViewport(0, 0, width, height);
   glutPostRedisplay();
-  forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.dock(width, height); });
+  forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) { p.dock(width, height); });
 }
 void toFocusedBox(Keystroke key) {
   const Event e = keyEvent(key);
-  forEachPanelOf(glutGetWindow(), [&](Panel &p) {
+  forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) {
     if (p.behaviour().focused())
       p.handle(e);
   });
+  updateIdle();
 }
 void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }
 void onParentSpecial(int key, int, int) { toFocusedBox(keyFromGlutSpecial(key)); }
@@ -116,22 +123,29 @@ void onParentMouse(int button, int state, int, int) {
   Event e;
   e.kind = Event::Kind::ClickOutside;
   e.time = now();
-  forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.handle(e); });
+  forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) { p.handle(e); });
+  updateIdle();
 }
 
 void dispatchIdle() {
   const Ms t = now();
-  for (const auto &p : context().panels)
+  for (const auto &p : PanelWindow::all())
     p->serve(t);
-  if (context().programIdle)
-    context().programIdle();
+  if (programIdle)
+    programIdle();
   updateIdle(); // a released arrow may leave nothing to serve
 }
 
-} // namespace
+// Installs the idle handler while there is anything to serve (a program idle function, a
+// repeating arrow) and releases GLUT's idle slot otherwise, so an idle program sleeps.
+void updateIdle() {
+  bool serve = programIdle != nullptr;
+  for (const auto &p : PanelWindow::all())
+    serve = serve || p->behaviour().repeating();
+  glutIdleFunc(serve ? dispatchIdle : nullptr);
+}
 
-Ms now() { return glutGet(GLUT_ELAPSED_TIME); }
-
+// The handlers of a panel's window, the current one.
 void wirePanelWindow() {
   glutDisplayFunc(onDisplay);
   glutReshapeFunc(onReshape);
@@ -153,11 +167,27 @@ void wireParent(int parent) {
   glutMouseFunc(onParentMouse);
 }
 
-void updateIdle() {
-  bool serve = context().programIdle != nullptr;
-  for (const auto &p : context().panels)
-    serve = serve || p->behaviour().repeating();
-  glutIdleFunc(serve ? dispatchIdle : nullptr);
+} // namespace
+
+Ms now() { return glutGet(GLUT_ELAPSED_TIME); }
+
+PanelWindow &createPanel(int parentWindow, bool top) {
+  const auto &panels = PanelWindow::all();
+  const bool parentWired = std::any_of(panels.begin(), panels.end(),
+                                       [&](const auto &p) { return p->parent() == parentWindow; });
+  PanelWindow &panel = PanelWindow::create(parentWindow, top);
+  {
+    const CurrentWindow own(panel.window());
+    wirePanelWindow();
+  }
+  if (!parentWired)
+    wireParent(parentWindow);
+  return panel;
+}
+
+void setProgramIdle(void (*idle)()) {
+  programIdle = idle;
+  updateIdle();
 }
 
 Keystroke keyFromGlutSpecial(int key) {

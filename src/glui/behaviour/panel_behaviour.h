@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/glui.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,12 +96,11 @@ public:
 
   // Layout: controls stack in the current column; a new column starts to the right.
   Spinner &addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
-                      GLUI_CB callback);
+                      Callback callback);
   void addColumn(bool drawBar);
   int height() const { return height_; }
   const std::vector<int> &bars() const { return bars_; } // x of the columns' separators
   const std::vector<std::unique_ptr<Spinner>> &spinners() const { return spinners_; }
-  bool owns(const GLUI_Spinner *spinner) const;
 
   Reaction handle(const Event &event);
   // Time passing: a held arrow repeats.

@@ -1,15 +1,16 @@
-#include "behaviour.h"
+#include "panel_behaviour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace glui {
 
 Spinner &PanelBehaviour::addSpinner(const std::string &label, NumberKind kind, void *liveVar,
-                                    int id, GLUI_CB callback) {
-  spinners_.push_back(
-      std::make_unique<Spinner>(font_, label, kind, liveVar, id, callback, columnX_, columnY_));
+                                    int id, Callback callback) {
+  spinners_.push_back(std::make_unique<Spinner>(font_, label, kind, liveVar, id,
+                                                std::move(callback), columnX_, columnY_));
   Spinner &spinner = *spinners_.back();
   columnY_ += Spinner::height;
   columnWidth_ = std::max(columnWidth_, spinner.width());
@@ -23,11 +24,6 @@ void PanelBehaviour::addColumn(bool drawBar) {
   columnX_ += columnWidth_ + columnGap;
   columnY_ = margin;
   columnWidth_ = 0;
-}
-
-bool PanelBehaviour::owns(const GLUI_Spinner *spinner) const {
-  return std::any_of(spinners_.begin(), spinners_.end(),
-                     [&](const auto &s) { return s.get() == spinner; });
 }
 
 Spinner *PanelBehaviour::spinnerAt(Point at, Spinner::Part &part) const {

@@ -1,9 +1,9 @@
-#include "app/panel.h"
+#include "control_panel.h"
 
 #include <GL/glui.h>
 #include <GL/glut.h>
 
-#include "sim/balls.h"
+#include "balls.h"
 
 // No callbacks: the spinners write the live settings, which the next frame reads.
 void attachPanel(int window) {

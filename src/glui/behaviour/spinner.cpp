@@ -1,6 +1,7 @@
 #include "spinner.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace glui {
 
@@ -9,8 +10,8 @@ constexpr int labelGap = 6; // between the label and the box
 } // namespace
 
 Spinner::Spinner(const Font &font, const std::string &label, NumberKind kind, void *liveVar, int id,
-                 GLUI_CB callback, int x, int y)
-    : font_(font), model_(kind, liveVar, id, callback), label_(label),
+                 Callback callback, int x, int y)
+    : font_(font), model_(kind, liveVar, id, std::move(callback)), label_(label),
       labelWidth_(font.width(label)), x_(x), y_(y) {}
 
 int Spinner::boxX() const { return x_ + labelWidth_ + labelGap; }
@@ -51,8 +52,8 @@ void Spinner::textChanged() {
   scroll_ = std::max(0, std::min(scroll_, std::max(0, font_.width(text) - inner)));
 }
 
-void Spinner::setLimits(double low, double high, int limitType) {
-  model_.setLimits(low, high, limitType);
+void Spinner::setLimits(double low, double high, Limits limits) {
+  model_.setLimits(low, high, limits);
   textChanged();
 }
 

@@ -1,30 +1,32 @@
 #pragma once
 
-#include <GL/glui.h>
-
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "behaviour.h"
+#include "panel_behaviour.h"
 
 namespace glui {
 
 // One panel in its GLUT subwindow, docked along an edge of its parent: the window-system
 // side of a PanelBehaviour. It draws only when something changed, through a posted
-// redisplay of its own window; nothing about it runs per frame of the parent.
-class Panel final : public GLUI {
+// redisplay of its own window; nothing about it runs per frame of the parent. Every
+// panel lives until the process ends.
+class PanelWindow {
 public:
-  // A new panel on the parent window, owned by the context.
-  static Panel *create(int parentWindow, bool top);
-  static Panel *ofWindow(int window); // the panel whose subwindow this is, or null
-  static Panel *ofSpinner(const GLUI_Spinner *spinner);
+  // A new panel's window on the parent window; the events reach it through the GLUT
+  // backend, which creates it.
+  static PanelWindow &create(int parentWindow, bool top);
+  static const std::vector<std::unique_ptr<PanelWindow>> &all();
+  static PanelWindow *ofWindow(int window); // the panel whose subwindow this is, or null
 
   int window() const { return window_; }
   int parent() const { return parent_; }
   const PanelBehaviour &behaviour() const { return behaviour_; }
 
   void setMainGfxWindow(int window) { mainGfxWindow_ = window; }
-  Spinner *addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
-                      GLUI_CB callback);
+  Spinner &addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
+                      Callback callback);
   void addColumn(bool drawBar);
 
   // Asks for a redraw of the panel's own window.
@@ -43,12 +45,12 @@ public:
   // does not redraw.
   static long redrawCount();
 
-  Panel(const Panel &) = delete;
-  Panel &operator=(const Panel &) = delete;
-  ~Panel() = default;
+  PanelWindow(const PanelWindow &) = delete;
+  PanelWindow &operator=(const PanelWindow &) = delete;
+  ~PanelWindow() = default;
 
 private:
-  Panel(int parentWindow, bool top);
+  PanelWindow(int parentWindow, bool top);
   void apply(Reaction reaction);
 
   PanelBehaviour behaviour_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviour.h"
+#include "panel_behaviour.h"
 
 namespace glui {
 

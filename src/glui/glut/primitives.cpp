@@ -1,4 +1,4 @@
-#include "draw.h"
+#include "primitives.h"
 
 #include <GL/glut.h>
 

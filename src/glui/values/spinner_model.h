@@ -1,14 +1,20 @@
 #pragma once
 
-#include <GL/glui.h>
-
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "keys.h"
 #include "number_text.h"
 
 namespace glui {
+
+// What a spinner does at its limits: nothing, keeps the value within them, or jumps from
+// one to the other.
+enum class Limits { None, Clamp, Wrap };
+
+// Called with the spinner's id when the user changes its value; may be empty.
+using Callback = std::function<void(int id)>;
 
 // What a spinner holds and how it changes, apart from any window: its value within its
 // limits, the live variable it mirrors, and the text being typed into its box.
@@ -20,16 +26,16 @@ namespace glui {
 class SpinnerModel {
 public:
   // Reads the live variable (an int or a float, by kind) and writes nothing back.
-  SpinnerModel(NumberKind kind, void *liveVar, int id, GLUI_CB callback);
+  SpinnerModel(NumberKind kind, void *liveVar, int id, Callback callback);
 
   NumberKind kind() const { return kind_; }
   double value() const { return value_; }
   double low() const { return low_; }
   double high() const { return high_; }
-  int limitType() const { return limitType_; }
+  Limits limits() const { return limits_; }
 
   // The program's side. An integer spinner truncates float limits towards zero.
-  void setLimits(double low, double high, int limitType);
+  void setLimits(double low, double high, Limits limits);
   void setValue(double value);
 
   // The user's side; each returns whether the value changed.
@@ -84,10 +90,10 @@ private:
   NumberKind kind_;
   void *liveVar_;
   int id_;
-  GLUI_CB callback_;
+  Callback callback_;
   double value_ = 0;
   double low_, high_;
-  int limitType_ = GLUI_LIMIT_NONE;
+  Limits limits_ = Limits::None;
   std::string text_;
   std::size_t caret_ = 0, anchor_ = 0;
   bool editing_ = false;
