@@ -10,8 +10,8 @@ struct Ball {
 constexpr int numBalls = 5;
 
 // The tests read balls, velocity and radius out of the running program's memory by these
-// symbol names (tests/support/process_memory.*): keep them global, outside any namespace
-// and with C++ linkage's plain names, or rename them there too.
+// symbol names (tests/support/process_memory.*): keep them global and outside any
+// namespace, where a variable's symbol is its plain name, or rename them there too.
 extern Ball balls[numBalls];
 
 // Live settings, written only by the control panel and read afresh at every use.
