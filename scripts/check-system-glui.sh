@@ -2,11 +2,11 @@
 # Builds the program against an installed GLUI, as a user with GLUI 2.x would: the
 # project's own toolkit, installed as a GLUI-shaped package into a temporary prefix, is
 # the installed GLUI. The tree is configured with TAVREL_SYSTEM_GLUI=ON twice:
-# - against the installed package, found by its CMake package (glui::glui), with every
-#   other option at its default: the whole tree configures, and the program is built
+# - against the installed package, found by its CMake package (glui::glui), as the
+#   release preset configures it: the whole tree configures, and the program is built
 #   (with --whole-tree, the whole tree: tests and benchmarks too);
 # - against a copy of the header and the library alone, without the package files,
-#   found by cmake/FindGLUI.cmake (the program alone).
+#   found by cmake/FindGLUI.cmake, as the app preset configures it (the program alone).
 # Each program must link the installed library, not the toolkit's sources, and passes
 # the program's tests (the release build's, which watch the program from outside) on a
 # private X server.
@@ -33,13 +33,14 @@ mkdir -p "$work/bare/include/GL" "$work/bare/lib"
 cp "$work/glui/include/GL/glui.h" "$work/bare/include/GL/"
 cp -P "$work/glui/lib"/libglui.so* "$work/bare/lib/"
 
-# configure_and_build NAME EXPECTED-MESSAGE CMAKE-ARGUMENTS...: configures and builds the
-# tree in $work/build-NAME, checking that it found the installed GLUI the expected way.
+# configure_and_build NAME PRESET EXPECTED-MESSAGE CMAKE-ARGUMENTS...: configures the
+# tree with a preset in $work/build-NAME and builds it, checking that it found the
+# installed GLUI the expected way.
 configure_and_build() {
-  local name=$1 expected=$2
-  shift 2
+  local name=$1 preset=$2 expected=$3
+  shift 3
   echo "== TAVREL_SYSTEM_GLUI=ON, $name"
-  cmake -S . -B "$work/build-$name" -G Ninja -DTAVREL_SYSTEM_GLUI=ON "$@" >"$work/$name.log" ||
+  cmake --preset "$preset" -B "$work/build-$name" -DTAVREL_SYSTEM_GLUI=ON "$@" >"$work/$name.log" ||
     { cat "$work/$name.log"; exit 1; }
   grep -F -- "$expected" "$work/$name.log" ||
     { echo "It did not find the installed GLUI as expected: $expected" >&2; cat "$work/$name.log" >&2; exit 1; }
@@ -65,12 +66,12 @@ links() {
   echo "$program links $resolved"
 }
 
-configure_and_build package "The program uses the installed GLUI's package: $work/glui/lib/cmake/glui" \
+configure_and_build package release "The program uses the installed GLUI's package: $work/glui/lib/cmake/glui" \
   -DCMAKE_PREFIX_PATH="$work/glui"
 links "$work/build-package/bin/tavrel-balls" "$work/glui/lib"
 
-configure_and_build header-and-library "The program uses the installed GLUI: $work/bare/lib/libglui.so" \
-  -DCMAKE_PREFIX_PATH="$work/bare" -DBUILD_TESTING=OFF
+configure_and_build header-and-library app "The program uses the installed GLUI: $work/bare/lib/libglui.so" \
+  -DCMAKE_PREFIX_PATH="$work/bare"
 links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
 
 # The program's tests are the release build's: they run whichever program they are given.

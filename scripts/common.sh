@@ -55,12 +55,12 @@ install_packages() {
   apt_get install --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures a preset of CMakePresets.json and prints the folder it builds in, as CMake
-# itself reports it; the build's programs are in its bin/.
+# Configures a preset of CMakePresets.json and prints the folder it builds in, as the
+# preset names it; the build's programs are in its bin/.
 build_dir() {
   local output
   output=$(cmake --preset "$1") || { echo "$output" >&2; return 1; }
-  sed -n 's/^-- Build files have been written to: //p' <<<"$output"
+  cmake -DPRESET="$1" -P cmake/preset-binary-dir.cmake
 }
 
 # Runs a command on a private virtual X server that is started for it and stopped after.
