@@ -6,13 +6,17 @@
 #include <cstring>
 
 Capture capture(Display *display, Window window) {
+  return captureLeft(display, window, geometryOf(display, window).width);
+}
+
+Capture captureLeft(Display *display, Window window, int width) {
   const Geometry g = geometryOf(display, window);
   Capture c;
-  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(g.width),
+  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
                             static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
   if (!image)
     return c;
-  c.width = g.width;
+  c.width = width;
   c.height = g.height;
   c.pixels.reserve(static_cast<size_t>(c.width) * c.height);
   for (int y = 0; y < c.height; ++y)
@@ -35,6 +39,23 @@ int colouredPixels(const Capture &picture) {
   return count;
 }
 
+double backgroundAgreement(const Capture &reference, int referenceWindowHeight,
+                           const Capture &picture, int windowHeight) {
+  const auto white = [](unsigned long pixel) { return pixel == 0xffffff; };
+  long agree = 0, compared = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    const int ry = y * referenceWindowHeight / windowHeight;
+    if (ry >= reference.height)
+      continue;
+    for (int x = 0; x < picture.width; ++x) {
+      agree +=
+          white(picture.at(x, y)) == white(reference.at(x * reference.width / picture.width, ry));
+      ++compared;
+    }
+  }
+  return compared ? static_cast<double>(agree) / static_cast<double>(compared) : 0;
+}
+
 Geometry geometryOf(Display *display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes))
@@ -55,6 +76,21 @@ std::vector<Window> childrenOf(Display *display, Window window) {
 void toRoot(Display *display, Window window, int x, int y, int &rootX, int &rootY) {
   Window child;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+}
+
+Window coverPart(Display *display, Window window, int left, int top, int width, int height) {
+  int x = 0, y = 0;
+  toRoot(display, window, left, top, x, y);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window cover =
+      XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  return cover;
 }
 
 bool exists(Display *display, Window window) {
