@@ -159,6 +159,7 @@ TEST_F(PanelInWindow, AnUntouchedPanelDoesNotRedrawWhileTheMainWindowDoes) {
       << "a change redraws it";
 }
 
+// The behaviour test holds the rule; here the key comes through GLUT and the commit calls back.
 TEST_F(PanelInWindow, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   open(true);
   input.click(xPanel, spots[0].boxX(), spots[0].boxY());
@@ -177,24 +178,26 @@ TEST_F(PanelInWindow, AStepAfterAnEntryRedrawsTheMainWindowEvenAtTheLimit) {
   EXPECT_TRUE(pumpUntil([&] { return mainFrames > 0; })) << "the entry changed the value";
 }
 
+struct CommitCase {
+  const char *what;
+  std::function<void()> commit;
+};
+
 TEST_F(PanelInWindow, CommittingAnUneditedEntryLeavesTheValueExactlyAsItWas) {
   open(true, true);
   speedSpinner->set_float_val(14.04375f); // shown as 14.0437
   const SpinnerSpot &box = spots[1];
-  const struct {
-    const char *how;
-    std::function<void()> commit;
-  } ways[] = {
+  const CommitCase cases[] = {
       {"Enter", [&] { input.key("Return"); }},
       {"Tab", [&] { input.key("Tab"); }},
       {"a click in the panel",
        [&] { input.click(xPanel, geometryOf(display, xPanel).width - 4, 2); }},
       {"a click in the picture", [&] { input.click(xPanel, box.boxX(), -100); }},
   };
-  for (const auto &way : ways) {
-    SCOPED_TRACE(way.how);
+  for (const CommitCase &c : cases) {
+    SCOPED_TRACE(c.what);
     input.click(xPanel, box.boxX(), box.boxY());
-    way.commit();
+    c.commit();
     const int before = value;
     input.click(xPanel, geometryOf(display, xPanel).width - 4, 2);
     clickUpArrow(); // done after the commit: the events come in order

@@ -76,6 +76,8 @@ struct EntryCase {
   const char *shown;
 };
 
+// The toolkit's value tests hold every parsing and clamping rule; here the program's own
+// limits, each way a user commits (Return, Tab, a click, Escape) and what is drawn.
 TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
   const std::string manyNines(120, '9');
   const EntryCase cases[] = {
@@ -328,6 +330,7 @@ TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
   EXPECT_TRUE(shows(Velocity, "7.0"));
 }
 
+// The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.
 TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
   input.click(panel, spots[Velocity].boxX(), spots[Velocity].boxY());
   input.type("2");
@@ -338,6 +341,7 @@ TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
   EXPECT_TRUE(shows(Velocity, "2.5")) << "not 25, ten times the speed meant";
 }
 
+// The behaviour tests time the clicks and hold the rules; here real clicks, a drag and keys.
 TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
   const SpinnerSpot &v = spots[Velocity];
   input.click(panel, v.boxX(), v.boxY());
