@@ -32,7 +32,8 @@ int main(int argc, char **argv) {
   for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
     Program program(TAVREL_BALLS);
-    // Looked for every millisecond: a coarser poll would blur a figure of some 80 ms.
+    // Looked for every millisecond: a coarser poll would blur a figure of tens of
+    // milliseconds.
     const bool shown = eventually(
         [&] {
           const std::vector<Window> windows =

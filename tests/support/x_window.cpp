@@ -5,25 +5,33 @@
 #include <algorithm>
 #include <cstring>
 
-Capture capture(Display *display, Window window) {
-  return captureLeft(display, window, geometryOf(display, window).width);
-}
+namespace {
 
-Capture captureLeft(Display *display, Window window, int width) {
-  const Geometry g = geometryOf(display, window);
+Capture grab(Display *display, Window window, int width, int height) {
   Capture c;
   XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image)
     return c;
   c.width = width;
-  c.height = g.height;
+  c.height = height;
   c.pixels.reserve(static_cast<size_t>(c.width) * c.height);
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x)
       c.pixels.push_back(XGetPixel(image, x, y));
   XDestroyImage(image);
   return c;
+}
+
+} // namespace
+
+Capture capture(Display *display, Window window) {
+  const Geometry g = geometryOf(display, window);
+  return grab(display, window, g.width, g.height);
+}
+
+Capture captureLeft(Display *display, Window window, int width) {
+  return grab(display, window, width, geometryOf(display, window).height);
 }
 
 bool coloured(unsigned long rgb) {
