@@ -49,8 +49,8 @@ protected:
 int ballColourOf(unsigned long rgb) {
   if (!coloured(rgb))
     return -1;
-  const double r = static_cast<double>((rgb >> 16) & 0xff),
-               g = static_cast<double>((rgb >> 8) & 0xff), b = static_cast<double>(rgb & 0xff);
+  const auto r = static_cast<double>((rgb >> 16) & 0xff),
+             g = static_cast<double>((rgb >> 8) & 0xff), b = static_cast<double>(rgb & 0xff);
   const int ball = nearestBallColour(r, g, b);
   return hueCosine(r, g, b, ball) > 0.99 ? ball : -1;
 }
