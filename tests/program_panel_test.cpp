@@ -1,5 +1,6 @@
 // The control panel of the real program, driven by real X input events and observed as a
-// user would: by its windows and what they show.
+// user would: by its windows and what they show. The fixture, and the cases that the
+// Windows build passes too, are in support/program_panel.h and support/panel_cases.h.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 
   // The number from lowest to highest that the box shows, or none.
   std::optional<int> shownNumber(Which which, int lowest, int highest) {
-    const Capture c = capture(display, panel);
+    const Capture c = panelPicture();
     for (int n = lowest; n <= highest; ++n)
       if (boxShows(c, spots[which], std::to_string(n)))
         return n;
