@@ -12,22 +12,9 @@
 
 #include "support/program.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double cpuShare(const Program &program, double seconds) {
-  const double cpuBefore = program.cpuSeconds();
-  const auto wallBefore = Clock::now();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const std::chrono::duration<double> wall = Clock::now() - wallBefore;
-  return (program.cpuSeconds() - cpuBefore) / wall.count();
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
+  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::duration<double>(argc > 1 ? std::atof(argv[1]) : 5));
   Program program(argc > 2 ? argv[2] : TAVREL_BALLS);
   Display *display = program.display();
   const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
@@ -38,35 +25,26 @@ int main(int argc, char **argv) {
   const Window window = windows.front();
   const double settle = 1; // for the program to see the change, not measured
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("shown:         %.3f s of processor time per second\n", cpuShare(program, seconds));
+  std::printf("shown:         %.3f s of processor time per second\n", program.cpuShareOver(span));
 
   XUnmapWindow(display, window);
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("unmapped:      %.3f s per second\n", cpuShare(program, seconds));
+  std::printf("unmapped:      %.3f s per second\n", program.cpuShareOver(span));
 
   XMapWindow(display, window);
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("mapped again:  %.3f s per second\n", cpuShare(program, seconds));
+  std::printf("mapped again:  %.3f s per second\n", program.cpuShareOver(span));
 
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
   const Geometry g = geometryOf(display, window);
-  int x = 0, y = 0;
-  toRoot(display, window, 0, 0, x, y);
-  const Window cover =
-      XCreateWindow(display, DefaultRootWindow(display), x - 10, y - 10,
-                    static_cast<unsigned>(g.width + 20), static_cast<unsigned>(g.height + 20), 0,
-                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-  XMapRaised(display, cover);
-  XSync(display, False);
+  const Window cover = coverPart(display, window, -10, -10, g.width + 20, g.height + 20);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("fully covered: %.3f s per second\n", cpuShare(program, seconds));
+  std::printf("fully covered: %.3f s per second\n", program.cpuShareOver(span));
 
   XDestroyWindow(display, cover);
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("uncovered:     %.3f s per second\n", cpuShare(program, seconds));
+  std::printf("uncovered:     %.3f s per second\n", program.cpuShareOver(span));
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
 #include "support/program.h"
 
 namespace {
@@ -31,13 +32,18 @@ int main(int argc, char **argv) {
   for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
     Program program(TAVREL_BALLS);
-    std::vector<Window> windows;
-    while (windows.empty() || !showsBalls(program.display(), windows.front())) {
-      if (Clock::now() - start > std::chrono::seconds(30)) {
-        std::fprintf(stderr, "no frame within 30 s\n");
-        return 1;
-      }
-      windows = viewableWindowsTitled(program.display(), "Tavrel Balls");
+    // Looked for every millisecond: a coarser poll would blur a figure of tens of
+    // milliseconds.
+    const bool shown = eventually(
+        [&] {
+          const std::vector<Window> windows =
+              viewableWindowsTitled(program.display(), "Tavrel Balls");
+          return !windows.empty() && showsBalls(program.display(), windows.front());
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(1));
+    if (!shown) {
+      std::fprintf(stderr, "no frame within 30 s\n");
+      return 1;
     }
     milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (run == 0) { // how much it holds after a few seconds of drawing

@@ -33,7 +33,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.example.tavrel_balls.meta
 man -w tavrel-balls >/dev/null || { echo "man finds no page for tavrel-balls" >&2; exit 1; }
 TAVREL_BALLS_PROGRAM=/usr/bin/tavrel-balls \
   TAVREL_BALLS_DESKTOP_ENTRY=/usr/share/applications/tavrel-balls.desktop \
-  ctest --preset release -R '^(App|Start|WindowClass)\.'
+  ctest --preset release --no-tests=error -R '^(App|Start|WindowClass)\.'
 
 apt_get remove tavrel-balls >/dev/null
 trap - EXIT

@@ -24,7 +24,7 @@ runs=("the Windows build under Wine:windows:$!")
 # release build's tests as soon as it is built, and the other builds compile and the code
 # is checked beside them. Each run's output is shown once it has ended.
 cmake --build --preset release --target tavrel-balls memcheck_run
-ctest --preset release -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
+ctest --preset release --no-tests=error -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
 runs+=("memcheck of the release build:memcheck:$!")
 cmake --build --preset release
 ctest --preset release -j "$jobs" -E '^memcheck$' >"$logs/release.log" 2>&1 &

@@ -66,8 +66,6 @@ TEST_F(App, KeepsDrawingNewFrames) {
   }
 }
 
-bool white(unsigned long pixel) { return pixel == 0xffffff; }
-
 // The viewport follows the window while the projection keeps its square aspect, so the
 // same picture is drawn scaled to the new size: where the background shows at full size,
 // it shows at half size too, but for the moving balls. The docked panel along the bottom
@@ -80,22 +78,19 @@ TEST_F(App, AfterAResizeThePictureIsScaledToTheWindow) {
   XResizeWindow(program.display(), window, 400, 300);
   XSync(program.display(), False);
 
-  int agree = 0, rows = 0;
+  double agree = 0;
   const bool scaled = eventually([&] {
-    const Capture half = capture(program.display(), window);
+    Capture half = capture(program.display(), window);
     if (half.width != 400 || half.height != 300)
       return false;
     int panelHeight = 0;
     for (Window child : childrenOf(program.display(), window))
       panelHeight = std::max(panelHeight, geometryOf(program.display(), child).height);
-    rows = half.height - panelHeight;
-    agree = 0;
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < half.width; ++x)
-        agree += white(half.at(x, y)) == white(full.at(2 * x, 2 * y));
-    return agree > 0.97 * half.width * rows;
+    half.height -= panelHeight;
+    agree = backgroundAgreement(full, 600, half, 300);
+    return agree > 0.97;
   });
-  EXPECT_TRUE(scaled) << agree << " of " << 400 * rows << " pixels agree with the full picture";
+  EXPECT_TRUE(scaled) << agree << " of the pixels above the panel agree with the full picture";
 }
 
 TEST_F(App, ClosingTheWindowEndsTheProgramWithoutAWord) {

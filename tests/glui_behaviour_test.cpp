@@ -216,6 +216,7 @@ TEST_F(Behaviour, TabFocusesTheFirstBoxWhenNoneHasFocusAndMovesOnCommitting) {
   EXPECT_EQ(panel.focused(), &speed) << "round to the first again";
 }
 
+// The rule, focus and selection included; glui_panel_test sends the real key through GLUT.
 TEST(BehaviourAlone, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   PanelBehaviour panel{fixedFont()};
   int value = 25;
@@ -267,6 +268,7 @@ TEST_F(Behaviour, ADragInTheBoxSelectsTheCharactersItCovers) {
   EXPECT_EQ(panel.focused(), nullptr);
 }
 
+// The panel gives Escape to the focused box and keeps it focused; the value tests restore.
 TEST_F(Behaviour, AfterEscapeTheRestoredTextIsSelected) {
   send(Kind::Press, box(size));
   type("7");

@@ -8,15 +8,13 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "panel_window.h"
+#include "support/eventually.h"
 #include "support/panel_view.h"
 #include "support/test_window.h"
 #include "support/x_input.h"
 #include "support/x_window.h"
-
-#include <X11/Xutil.h> // after the toolkit's headers: X's macros take names such as None
 
 namespace {
 
@@ -31,24 +29,6 @@ void countMainFrame() {
 
 int callbackId = 0;
 void recordCallback(int id) { callbackId = id; }
-
-// The part of a window from its left edge that lies on the screen, as the X server shows
-// it: a window wider than the screen cannot be read whole.
-Capture captureLeft(Display *display, Window window, int width) {
-  const Geometry g = geometryOf(display, window);
-  Capture c;
-  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
-  if (!image)
-    return c;
-  c.width = width;
-  c.height = g.height;
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x)
-      c.pixels.push_back(XGetPixel(image, x, y));
-  XDestroyImage(image);
-  return c;
-}
 
 class PanelInWindow : public testing::Test {
 protected:
@@ -122,14 +102,12 @@ protected:
   // Runs GLUT's events, as its main loop would, until the condition holds.
   static bool pumpUntil(const std::function<bool()> &condition,
                         std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline)
-        return false;
-      glutMainLoopEvent();
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    return eventually(
+        [&] {
+          glutMainLoopEvent();
+          return condition();
+        },
+        limit, 5ms);
   }
 
   void clickUpArrow() { input.click(xPanel, spots[0].arrowX(), spots[0].upY()); }
@@ -181,6 +159,7 @@ TEST_F(PanelInWindow, AnUntouchedPanelDoesNotRedrawWhileTheMainWindowDoes) {
       << "a change redraws it";
 }
 
+// The behaviour test holds the rule; here the key comes through GLUT and the commit calls back.
 TEST_F(PanelInWindow, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   open(true);
   input.click(xPanel, spots[0].boxX(), spots[0].boxY());
@@ -199,24 +178,26 @@ TEST_F(PanelInWindow, AStepAfterAnEntryRedrawsTheMainWindowEvenAtTheLimit) {
   EXPECT_TRUE(pumpUntil([&] { return mainFrames > 0; })) << "the entry changed the value";
 }
 
+struct CommitCase {
+  const char *what;
+  std::function<void()> commit;
+};
+
 TEST_F(PanelInWindow, CommittingAnUneditedEntryLeavesTheValueExactlyAsItWas) {
   open(true, true);
   speedSpinner->set_float_val(14.04375f); // shown as 14.0437
   const SpinnerSpot &box = spots[1];
-  const struct {
-    const char *how;
-    std::function<void()> commit;
-  } ways[] = {
+  const CommitCase cases[] = {
       {"Enter", [&] { input.key("Return"); }},
       {"Tab", [&] { input.key("Tab"); }},
       {"a click in the panel",
        [&] { input.click(xPanel, geometryOf(display, xPanel).width - 4, 2); }},
       {"a click in the picture", [&] { input.click(xPanel, box.boxX(), -100); }},
   };
-  for (const auto &way : ways) {
-    SCOPED_TRACE(way.how);
+  for (const CommitCase &c : cases) {
+    SCOPED_TRACE(c.what);
     input.click(xPanel, box.boxX(), box.boxY());
-    way.commit();
+    c.commit();
     const int before = value;
     input.click(xPanel, geometryOf(display, xPanel).width - 4, 2);
     clickUpArrow(); // done after the commit: the events come in order

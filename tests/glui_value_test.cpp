@@ -189,41 +189,40 @@ struct CommitCase {
   const char *shown;
 };
 
-class Commit : public Model, public testing::WithParamInterface<CommitCase> {};
-
-TEST_P(Commit, ParsesClampsAndShowsTheResult) {
-  const CommitCase &c = GetParam();
-  int intVar = 25;
-  float floatVar = 3.5f;
-  void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
-  SpinnerModel m(c.kind, var, 3, recordCallback);
-  m.setLimits(c.low, c.high, glui::Limits::Clamp);
-  typeText(m, c.typed);
-  m.commit();
-  EXPECT_EQ(m.value(), c.value);
-  EXPECT_EQ(m.text(), c.shown);
-  EXPECT_EQ(c.kind == Int ? intVar : floatVar, c.value) << "the live variable follows";
-  EXPECT_FALSE(m.editing());
+// The parsing and clamping rules, every case; the program's panel test types the
+// program's own limits through real keys and sees what is drawn.
+TEST_F(Model, ACommitParsesClampsAndShowsTheResult) {
+  const CommitCase cases[] = {
+      {"velocity 50", Float, 0, 35, "50", 35, "35.0"},
+      {"velocity negative", Float, 0, 35, "-4", 0, "0.0"},
+      {"velocity inside", Float, 0, 35, "12.5", 12.5, "12.5"},
+      {"velocity hundreds of digits", Float, 0, 35, std::string(300, '7'), 35, "35.0"},
+      {"velocity empty", Float, 0, 35, "", 0, "0.0"},
+      {"velocity lone minus", Float, 0, 35, "-", 0, "0.0"},
+      {"velocity point only", Float, 0, 35, ".", 0, "0.0"},
+      {"radius 0", Int, 1, 100, "0", 1, "1"},
+      {"radius negative", Int, 1, 100, "-5", 1, "1"},
+      {"radius 150", Int, 1, 100, "150", 100, "100"},
+      {"radius overflow", Int, 1, 100, "99999999999999999999", 100, "100"},
+      {"radius negative overflow", Int, 1, 100, "-99999999999999999999", 1, "1"},
+      {"radius garbage filtered", Int, 1, 100, "4x.2", 42, "42"},
+      {"radius empty", Int, 1, 100, "", 1, "1"},
+  };
+  for (const CommitCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    int intVar = 25;
+    float floatVar = 3.5f;
+    void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
+    SpinnerModel m(c.kind, var, 3, recordCallback);
+    m.setLimits(c.low, c.high, glui::Limits::Clamp);
+    typeText(m, c.typed);
+    m.commit();
+    EXPECT_EQ(m.value(), c.value);
+    EXPECT_EQ(m.text(), c.shown);
+    EXPECT_EQ(c.kind == Int ? intVar : floatVar, c.value) << "the live variable follows";
+    EXPECT_FALSE(m.editing());
+  }
 }
-
-const CommitCase commitCases[] = {
-    {"velocity_50", Float, 0, 35, "50", 35, "35.0"},
-    {"velocity_negative", Float, 0, 35, "-4", 0, "0.0"},
-    {"velocity_inside", Float, 0, 35, "12.5", 12.5, "12.5"},
-    {"velocity_hundreds_of_digits", Float, 0, 35, std::string(300, '7'), 35, "35.0"},
-    {"velocity_empty", Float, 0, 35, "", 0, "0.0"},
-    {"velocity_lone_minus", Float, 0, 35, "-", 0, "0.0"},
-    {"velocity_point_only", Float, 0, 35, ".", 0, "0.0"},
-    {"radius_0", Int, 1, 100, "0", 1, "1"},
-    {"radius_negative", Int, 1, 100, "-5", 1, "1"},
-    {"radius_150", Int, 1, 100, "150", 100, "100"},
-    {"radius_overflow", Int, 1, 100, "99999999999999999999", 100, "100"},
-    {"radius_negative_overflow", Int, 1, 100, "-99999999999999999999", 1, "1"},
-    {"radius_garbage_filtered", Int, 1, 100, "4x.2", 42, "42"},
-    {"radius_empty", Int, 1, 100, "", 1, "1"},
-};
-INSTANTIATE_TEST_SUITE_P(Entries, Commit, testing::ValuesIn(commitCases),
-                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(Model, ClampsOnCommitNeverKeystrokeByKeystroke) {
   float v = 20;
@@ -392,6 +391,7 @@ TEST_F(Model, KeysEditCommitAndStep) {
   EXPECT_FALSE(m.key(ch('\t'))) << "Tab is the panel's";
 }
 
+// Every rule of the comma; the program's panel test presses the real key.
 TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
   float v = 3.5f;
   SpinnerModel m(Float, &v, 1, recordCallback);
@@ -471,6 +471,7 @@ TEST_F(Model, ASelectionIsReplacedByTypingAndErasedByTheEditingKeys) {
   EXPECT_EQ(m.caret(), 2u) << "Right to its end";
 }
 
+// What Escape does to an entry; the behaviour and program tests send it as a key.
 TEST_F(Model, EscapeSelectsTheRestoredText) {
   int v = 42;
   SpinnerModel m(Int, &v, 1, recordCallback);

@@ -8,6 +8,7 @@
 
 #include "balls.h"
 #include "scene.h"
+#include "support/ball_colours.h"
 #include "support/ball_table.h"
 #include "support/sim_frame.h"
 #include "support/test_window.h"
@@ -257,25 +258,6 @@ TEST_F(Scene, BackgroundIsWhiteAndTheBackWallIsTheDarkest) {
   EXPECT_GE(top.luminance(), bottom.luminance());
 }
 
-// Which ball colour a pixel is closest to in hue, ignoring how brightly it is lit.
-int nearestBallColour(const Rgb &p) {
-  const double colours[numBalls][3] = {
-      {1.0, 0.5, 0.5}, {0.2, 1.0, 1.0}, {0.5, 0.5, 1.0}, {0.4, 1.0, 0.2}, {0.8, 0.6, 0.3}};
-  int best = -1;
-  double bestCosine = -1;
-  for (int i = 0; i < numBalls; ++i) {
-    const double *c = colours[i];
-    const double dot = p.r * c[0] + p.g * c[1] + p.b * c[2];
-    const double cosine = dot / std::sqrt((p.r * p.r + p.g * p.g + p.b * p.b) *
-                                          (c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
-    if (cosine > bestCosine) {
-      bestCosine = cosine;
-      best = i;
-    }
-  }
-  return best;
-}
-
 TEST_F(Scene, EachBallShowsItsColourWhereItsCentreProjects) {
   freezeOutOfSight();
   const float spots[numBalls][3] = {
@@ -287,8 +269,9 @@ TEST_F(Scene, EachBallShowsItsColourWhereItsCentreProjects) {
     double x, y;
     project(balls[i], x, y);
     const Rgb pixel = frame.at(static_cast<int>(x), static_cast<int>(y));
-    EXPECT_EQ(nearestBallColour(pixel), i) << "ball " << i << " at " << x << "," << y << ": "
-                                           << pixel.r << " " << pixel.g << " " << pixel.b;
+    EXPECT_EQ(nearestBallColour(pixel.r, pixel.g, pixel.b), i)
+        << "ball " << i << " at " << x << "," << y << ": " << pixel.r << " " << pixel.g << " "
+        << pixel.b;
   }
 }
 

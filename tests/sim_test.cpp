@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <random>
-#include <string>
 
 #include "balls.h"
 #include "support/ball_table.h"
@@ -66,60 +64,50 @@ struct WallCase {
   bool flips;
 };
 
-// Velocity is 0 in these cases, so the centre stays where the case puts it and only
-// the wall test acts on the direction.
-const WallCase wallCases[] = {
-    {"inside, moving out", X, 224, 1, 25, false},
-    {"exactly on the high limit", X, 225, 1, 25, false},
-    {"beyond the high limit, moving out", X, 226, 1, 25, true},
-    {"beyond the high limit, moving back", X, 226, -1, 25, false},
-    {"exactly on the low limit", X, -225, -1, 25, false},
-    {"beyond the low limit, moving out", X, -226, -1, 25, true},
-    {"beyond the low limit, moving back", X, -226, 1, 25, false},
-    {"y beyond the high limit", Y, 225.5f, 0.5f, 25, true},
-    {"y beyond the low limit", Y, -225.5f, -0.5f, 25, true},
-    {"y on the low limit", Y, -225, -0.5f, 25, false},
-    {"z towards the open side", Z, -24, 1, 25, true},
-    {"z on the open side's limit", Z, -25, 1, 25, false},
-    {"z towards the back wall", Z, -476, -1, 25, true},
-    {"z on the back wall's limit", Z, -475, -1, 25, false},
-    {"still; nothing to reverse", X, 240, 0, 25, false},
-    {"a larger radius moves the limit in", X, 160, 1, 100, true},
-    {"a larger radius, moving back", X, 160, -1, 100, false},
-    {"radius 100 on the open side", Z, -99, 1, 100, true},
-    {"radius 100 on the back wall", Z, -401, -1, 100, true},
-    {"radius 1 near the wall", X, 249, 1, 1, false},
-    {"radius 1 past its limit", X, 249.5f, 1, 1, true},
-};
+TEST_F(Sim, AWallReversesADirectionOnlyBeyondALimitAndMovingOut) {
+  // Velocity is 0 in these cases, so the centre stays where the case puts it and only
+  // the wall test acts on the direction.
+  const WallCase cases[] = {
+      {"inside, moving out", X, 224, 1, 25, false},
+      {"exactly on the high limit", X, 225, 1, 25, false},
+      {"beyond the high limit, moving out", X, 226, 1, 25, true},
+      {"beyond the high limit, moving back", X, 226, -1, 25, false},
+      {"exactly on the low limit", X, -225, -1, 25, false},
+      {"beyond the low limit, moving out", X, -226, -1, 25, true},
+      {"beyond the low limit, moving back", X, -226, 1, 25, false},
+      {"y beyond the high limit", Y, 225.5f, 0.5f, 25, true},
+      {"y beyond the low limit", Y, -225.5f, -0.5f, 25, true},
+      {"y on the low limit", Y, -225, -0.5f, 25, false},
+      {"z towards the open side", Z, -24, 1, 25, true},
+      {"z on the open side's limit", Z, -25, 1, 25, false},
+      {"z towards the back wall", Z, -476, -1, 25, true},
+      {"z on the back wall's limit", Z, -475, -1, 25, false},
+      {"still; nothing to reverse", X, 240, 0, 25, false},
+      {"a larger radius moves the limit in", X, 160, 1, 100, true},
+      {"a larger radius, moving back", X, 160, -1, 100, false},
+      {"radius 100 on the open side", Z, -99, 1, 100, true},
+      {"radius 100 on the back wall", Z, -401, -1, 100, true},
+      {"radius 1 near the wall", X, 249, 1, 1, false},
+      {"radius 1 past its limit", X, 249.5f, 1, 1, true},
+  };
+  for (const WallCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    spreadOut();
+    velocity = 0;
+    radius = c.radius;
+    Ball &b = balls[2];
+    b = {0, 0, -250, 0, 0, 0};
+    float *position[] = {&b.x, &b.y, &b.z};
+    float *direction[] = {&b.dx, &b.dy, &b.dz};
+    *position[c.axis] = c.position;
+    *direction[c.axis] = c.direction;
 
-class WallTest : public Sim, public testing::WithParamInterface<WallCase> {};
+    stepBall(2);
 
-TEST_P(WallTest, ReversesOnlyWhenBeyondALimitAndMovingOut) {
-  const WallCase &c = GetParam();
-  spreadOut();
-  velocity = 0;
-  radius = c.radius;
-  Ball &b = balls[2];
-  b = {0, 0, -250, 0, 0, 0};
-  float *position[] = {&b.x, &b.y, &b.z};
-  float *direction[] = {&b.dx, &b.dy, &b.dz};
-  *position[c.axis] = c.position;
-  *direction[c.axis] = c.direction;
-
-  stepBall(2);
-
-  EXPECT_EQ(*position[c.axis], c.position) << "the position is never corrected";
-  EXPECT_EQ(*direction[c.axis], c.flips ? -c.direction : c.direction);
+    EXPECT_EQ(*position[c.axis], c.position) << "the position is never corrected";
+    EXPECT_EQ(*direction[c.axis], c.flips ? -c.direction : c.direction);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Walls, WallTest, testing::ValuesIn(wallCases),
-                         [](const testing::TestParamInfo<WallCase> &info) {
-                           std::string name = info.param.what;
-                           for (char &ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch)))
-                               ch = '_';
-                           return name;
-                         });
 
 TEST_F(Sim, ReflectsOnTheFirstStepStrictlyBeyondALimitAndComesBack) {
   spreadOut();
@@ -189,33 +177,32 @@ TEST_F(Sim, ABallTouchingTwoOthersKeepsTheLastPairsDirection) {
 
 // Two balls a < b at the same centre and a third, c, 30 to the side of them.
 struct CoincidentCase {
+  const char *what;
   int a, b, c;
   float aDx, bDx; // x directions after the pass
 };
 
-class Coincident : public Sim, public testing::WithParamInterface<CoincidentCase> {};
-
-TEST_P(Coincident, FollowsTheLastTouchingPair) {
-  const CoincidentCase &k = GetParam();
-  spreadOut();
-  balls[k.a] = {0, 0, -250, 1, 1, 1};
-  balls[k.b] = {0, 0, -250, 1, 1, 1};
-  balls[k.c] = {30, 0, -250, 1, 1, 1};
-  collideBalls();
-  for (int i : {k.a, k.b}) {
-    EXPECT_EQ(balls[i].dy, 0);
-    EXPECT_EQ(balls[i].dz, 0);
+TEST_F(Sim, CoincidentBallsFollowTheLastTouchingPair) {
+  const CoincidentCase cases[] = {
+      {"(a,b) last for both: still", 2, 3, 1, 0, 0},
+      {"a still, b moves away from c", 1, 3, 2, 0, -0.6f},
+      {"both away from c, together", 0, 2, 4, -0.6f, -0.6f},
+  };
+  for (const CoincidentCase &k : cases) {
+    SCOPED_TRACE(k.what);
+    spreadOut();
+    balls[k.a] = {0, 0, -250, 1, 1, 1};
+    balls[k.b] = {0, 0, -250, 1, 1, 1};
+    balls[k.c] = {30, 0, -250, 1, 1, 1};
+    collideBalls();
+    for (int i : {k.a, k.b}) {
+      EXPECT_EQ(balls[i].dy, 0);
+      EXPECT_EQ(balls[i].dz, 0);
+    }
+    EXPECT_FLOAT_EQ(balls[k.a].dx, k.aDx);
+    EXPECT_FLOAT_EQ(balls[k.b].dx, k.bDx);
   }
-  EXPECT_FLOAT_EQ(balls[k.a].dx, k.aDx);
-  EXPECT_FLOAT_EQ(balls[k.b].dx, k.bDx);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Contacts, Coincident,
-    testing::Values(CoincidentCase{2, 3, 1, 0, 0},         // (a,b) last for both: still
-                    CoincidentCase{1, 3, 2, 0, -0.6f},     // a still, b moves away from c
-                    CoincidentCase{0, 2, 4, -0.6f, -0.6f}) // both away from c, together
-);
 
 TEST_F(Sim, VelocityZeroFreezesPositionsButContactsStillRewriteDirections) {
   placePair(10, 0, 0);

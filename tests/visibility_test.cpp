@@ -107,28 +107,6 @@ protected:
     return testing::AssertionFailure() << "the program keeps drawing frames";
   }
 
-  // Another window over the given part of the main window, which may reach beyond it.
-  void coverPart(int left, int top, int width, int height) {
-    int x = 0, y = 0;
-    toRoot(display, window, left, top, x, y);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True; // placed as given, under any window manager
-    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-    cover = XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(display, cover);
-    XSync(display, False);
-  }
-
-  double cpuShareOver(std::chrono::seconds span) {
-    const double cpuBefore = program.cpuSeconds();
-    const auto wallBefore = Clock::now();
-    std::this_thread::sleep_for(span); // the span measured, not a wait for anything
-    const std::chrono::duration<double> wall = Clock::now() - wallBefore;
-    return (program.cpuSeconds() - cpuBefore) / wall.count();
-  }
-
   // Frame after frame, not just the one that an expose asks for: the table changes
   // again and again.
   testing::AssertionResult keepsDrawing(Table last) {
@@ -158,7 +136,7 @@ protected:
       XSync(display, False);
     } else {
       const Geometry g = geometryOf(display, window);
-      coverPart(-10, -10, g.width + 20, g.height + 20);
+      cover = coverPart(display, window, -10, -10, g.width + 20, g.height + 20);
     }
   }
 
@@ -179,7 +157,7 @@ TEST_P(Hidden, ItSleepsAndWhenShownGoesOnFromWhereItStopped) {
   hide();
   Table before{};
   ASSERT_TRUE(standsStill(before));
-  const double hidden = cpuShareOver(3s);
+  const double hidden = program.cpuShareOver(3s);
   EXPECT_LT(hidden, 0.05) << "share of a core used while nothing can be seen";
   EXPECT_TRUE(snapshot() == before) << "no step while hidden";
 
@@ -199,7 +177,7 @@ TEST_P(Hidden, ItSleepsAndWhenShownGoesOnFromWhereItStopped) {
 // Some of the window can still be seen: it goes on drawing.
 TEST_F(ProgramWindow, PartlyCoveredItKeepsDrawing) {
   const Geometry g = geometryOf(display, window);
-  coverPart(-10, -10, g.width / 2, g.height + 20);
+  cover = coverPart(display, window, -10, -10, g.width / 2, g.height + 20);
   EXPECT_TRUE(keepsDrawing(snapshot()));
 }
 

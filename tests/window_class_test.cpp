@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/program_path.h"
 
@@ -64,12 +64,13 @@ TEST(WindowClass, TheWindowCarriesTheProgramsClassNamedByItsDesktopEntry) {
 
   // The class follows the window's creation at once; it is waited for, not assumed to
   // have arrived before the window was seen mapped.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  WindowClass found = classOf(program.display(), windows.front());
-  while (!found.set && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    found = classOf(program.display(), windows.front());
-  }
+  WindowClass found;
+  eventually(
+      [&] {
+        found = classOf(program.display(), windows.front());
+        return found.set;
+      },
+      std::chrono::seconds(10));
   ASSERT_TRUE(found.set) << "the window has no WM_CLASS";
   EXPECT_EQ(found.name, "tavrel-balls");
   EXPECT_EQ(found.className, "tavrel-balls");

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "process_stat.h"
+
 namespace {
 
 std::vector<char> contents(const std::string &path) {
@@ -44,19 +46,6 @@ const Elf64_Shdr *findSection(const std::vector<Elf64_Shdr> &sections, Elf64_Wor
   return nullptr;
 }
 
-// The parent of a process, from /proc/PID/stat: the field after the state that follows
-// the name in parentheses (which may itself hold spaces and parentheses).
-pid_t parentOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t end = stat.rfind(')');
-  if (end == std::string::npos)
-    return -1;
-  char state = 0;
-  int parent = -1;
-  return std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &parent) == 2 ? parent : -1;
-}
-
 } // namespace
 
 ProcessMemory::ProcessMemory(pid_t pid, const std::string &programPath)
@@ -64,7 +53,8 @@ ProcessMemory::ProcessMemory(pid_t pid, const std::string &programPath)
   // Where tracing is restricted (Yama's ptrace_scope 1, Ubuntu's default) a process may
   // read only its descendants' memory. Refusing anything but a child here keeps the
   // tests within that rule on a machine that does not enforce it.
-  if (parentOf(pid) != getpid())
+  const std::optional<ProcessStat> stat = processStat(pid);
+  if (!stat || stat->parent != getpid())
     throw std::runtime_error("process " + std::to_string(pid) + " is not this process's child");
   const std::vector<char> file = contents(path_);
   const auto header = at<Elf64_Ehdr>(file, 0);

@@ -44,9 +44,3 @@ private:
   unsigned long linkedBase_ = 0; // the lowest loaded address as linked
   std::unordered_map<std::string, Symbol> symbols_;
 };
-
-// One value, for a single look.
-template <class T>
-T readGlobal(pid_t pid, const std::string &programPath, const std::string &name) {
-  return ProcessMemory(pid, programPath).read<T>(name);
-}

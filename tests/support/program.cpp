@@ -13,21 +13,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "eventually.h"
+#include "process_stat.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-Clock::time_point after(double seconds) {
-  return Clock::now() +
-         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+// A wait of up to this many seconds, as eventually takes it.
+std::chrono::milliseconds upTo(double seconds) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::duration<double>(seconds));
 }
-
-void briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 // The process a window names as its owner (_NET_WM_PID), or 0 when it names none, as
 // freeglut's windows on X don't; Wine's do.
@@ -93,10 +92,9 @@ Program::~Program() {
   }
   // The X server drops a dead program's windows when it next reads from its connection;
   // until then the next test on this display would find them. Wait until they are gone.
-  const auto deadline = after(10);
   const auto shown = [&](Window w) { return exists(display_, w); };
-  while (std::any_of(windows_.begin(), windows_.end(), shown) && Clock::now() < deadline)
-    briefly();
+  eventually([&] { return std::none_of(windows_.begin(), windows_.end(), shown); },
+             std::chrono::seconds(10));
   XCloseDisplay(display_);
   unlink(outputPath_.c_str());
 }
@@ -114,12 +112,13 @@ std::vector<Window> Program::waitForWindows(const char *title, double seconds) {
                 found.end());
     return found;
   };
-  const auto deadline = after(seconds);
-  std::vector<Window> found = ours();
-  while (found.empty() && Clock::now() < deadline) {
-    briefly();
-    found = ours();
-  }
+  std::vector<Window> found;
+  eventually(
+      [&] {
+        found = ours();
+        return !found.empty();
+      },
+      upTo(seconds));
   windows_.insert(windows_.end(), found.begin(), found.end());
   return found;
 }
@@ -143,30 +142,23 @@ bool Program::running() {
 }
 
 bool Program::waitForExit(double seconds, int &status) {
-  const auto deadline = after(seconds);
-  while (running() && Clock::now() < deadline)
-    briefly();
-  if (running())
+  if (!eventually([&] { return !running(); }, upTo(seconds)))
     return false;
   status = status_;
   return true;
 }
 
 double Program::cpuSeconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The name in parentheses may hold spaces; the fields after it are space-separated,
-  // and utime and stime are the 12th and 13th of those.
-  const auto nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos)
-    return 0; // the process has ended and been waited for
-  std::istringstream fields(stat.substr(nameEnd + 2));
-  std::string field;
-  double ticks = 0;
-  for (int k = 1; k <= 13 && fields >> field; ++k)
-    if (k >= 12)
-      ticks += std::stod(field);
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::optional<ProcessStat> stat = processStat(pid_);
+  return stat ? stat->cpuSeconds : 0; // 0 once it has ended and been waited for
+}
+
+double Program::cpuShareOver(std::chrono::milliseconds span) const {
+  const double cpuBefore = cpuSeconds();
+  const auto wallBefore = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(span); // the span measured, not a wait for anything
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
+  return (cpuSeconds() - cpuBefore) / wall.count();
 }
 
 std::string Program::output() const {

@@ -4,6 +4,7 @@
 
 #include "x_window.h"
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -36,6 +37,10 @@ public:
   // The processor time the process has used so far, as top shows it; 0 once it has ended
   // and been waited for.
   double cpuSeconds() const;
+
+  // The processor time it takes over the next span of wall time, per second of it: 1 is
+  // one core kept busy.
+  double cpuShareOver(std::chrono::milliseconds span) const;
 
   // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
   long residentKiB() const { return statusField("VmRSS:"); }

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "eventually.h"
 
 namespace {
 
@@ -30,14 +31,15 @@ int openTestWindow(const char *title, int width, int height, int x, int y) {
   const int window = glutCreateWindow(title);
   exposed = false;
   glutDisplayFunc(onFirstDisplay);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!exposed) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      std::fprintf(stderr, "test window was never exposed\n");
-      std::abort();
-    }
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool shown = eventually(
+      [] {
+        glutMainLoopEvent();
+        return exposed;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(1));
+  if (!shown) {
+    std::fprintf(stderr, "test window was never exposed\n");
+    std::abort();
   }
   return window;
 }

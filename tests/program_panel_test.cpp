@@ -1,5 +1,6 @@
 // The control panel of the real program, driven by real X input events and observed as a
-// user would: by its windows and what they show.
+// user would: by its windows and what they show. The fixture, and the cases that the
+// Windows build passes too, are in support/program_panel.h and support/panel_cases.h.
 
 #include <gtest/gtest.h>
 
@@ -8,78 +9,17 @@
 #include <string>
 
 #include "support/eventually.h"
-#include "support/panel_view.h"
-#include "support/program.h"
+#include "support/program_panel.h"
 #include "support/program_path.h"
-#include "support/x_input.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-enum Which { Velocity = 0, Radius = 1 };
-
-class Panel : public testing::Test {
+// The program this build made, whose panel is a child window of its own.
+class Panel : public ProgramPanel {
 protected:
-  Program program{programPath()};
-  XInput input{program.display()};
-  Display *display = program.display();
-  Window window = 0, panel = 0;
-  std::vector<SpinnerSpot> spots;
-
-  void SetUp() override {
-    const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
-    ASSERT_EQ(windows.size(), 1u);
-    window = windows.front();
-    ASSERT_TRUE(eventually([&] { return childrenOf(display, window).size() == 1; }));
-    panel = childrenOf(display, window).front();
-    ASSERT_TRUE(findSpotsWhenDrawn()) << "two spinners in the panel";
-  }
-
-  // Until the panel has been drawn at its final size, its boxes may show only partly.
-  bool findSpotsWhenDrawn() {
-    return eventually([&] {
-      spots = findSpinners(capture(display, panel));
-      return spots.size() == 2 && spots[0].bottom - spots[0].top > 10;
-    });
-  }
-
-  // Waits until the spinner's box shows the text.
-  testing::AssertionResult shows(Which which, const std::string &text,
-                                 std::chrono::milliseconds limit = 3s) {
-    std::string message;
-    if (eventually([&] { return boxShows(capture(display, panel), spots[which], text, &message); },
-                   limit))
-      return testing::AssertionSuccess();
-    return testing::AssertionFailure() << message;
-  }
-
-  // Clicks into the box, which selects its text, types over it and commits with a key.
-  void enter(Which which, const std::string &keys, const char *commitKey = "Return") {
-    input.click(panel, spots[which].boxX(), spots[which].boxY());
-    input.type(keys);
-    if (commitKey)
-      input.key(commitKey);
-    clickBackground();
-  }
-
-  // A click on the panel away from any control, which takes the focus away.
-  void clickBackground() {
-    const Geometry g = geometryOf(display, panel);
-    input.click(panel, g.width - 4, 3);
-  }
-
-  void clickArrow(Which which, bool up) {
-    input.click(panel, spots[which].arrowX(), up ? spots[which].upY() : spots[which].downY());
-  }
-
-  // The 3-D picture above the panel.
-  Capture scene() {
-    Capture c = capture(display, window);
-    c.height = geometryOf(display, panel).y;
-    c.pixels.resize(static_cast<size_t>(c.width) * c.height);
-    return c;
-  }
+  Panel() : ProgramPanel({programPath(), {}, 30, PanelWindow::OwnXWindow}) {}
 
   // Waits until the picture has changed this many times: frames drawn while the balls
   // move, and so passes of the program's loop.
@@ -92,21 +32,9 @@ protected:
     return true;
   }
 
-  // Waits until two pictures in a row are the same: with velocity 0 the balls stand
-  // still once a frame with it has been drawn.
-  bool sceneStill() {
-    Capture last = scene();
-    return eventually([&] {
-      Capture now = scene();
-      const bool same = now.pixels == last.pixels;
-      last = std::move(now);
-      return same;
-    });
-  }
-
   // The number from lowest to highest that the box shows, or none.
   std::optional<int> shownNumber(Which which, int lowest, int highest) {
-    const Capture c = capture(display, panel);
+    const Capture c = panelPicture();
     for (int n = lowest; n <= highest; ++n)
       if (boxShows(c, spots[which], std::to_string(n)))
         return n;
@@ -130,29 +58,30 @@ protected:
   }
 };
 
-TEST_F(Panel, IsDockedAlongTheBottomWithBothSpinnersAtTheirStartingValues) {
+#include "support/panel_cases.h"
+
+TEST_F(Panel, IsDockedAlongTheBottomWithItsSpinnersSideBySide) {
   const Geometry g = geometryOf(display, panel);
   EXPECT_EQ(g.x, 0);
   EXPECT_EQ(g.width, 800);
   EXPECT_EQ(g.y + g.height, 600);
   EXPECT_GE(g.height, 20);
   EXPECT_LE(g.height, 60) << "only as tall as its controls";
-  EXPECT_LT(spots[Velocity].right, spots[Radius].left) << "velocity left, radius right";
   EXPECT_EQ(spots[Velocity].top, spots[Radius].top) << "side by side, in two columns";
-  EXPECT_TRUE(shows(Velocity, "3.5"));
-  EXPECT_TRUE(shows(Radius, "25"));
 }
 
-struct Entry {
+struct EntryCase {
   Which which;
   const char *keys;
   const char *commitKey; // null: a click elsewhere in the panel commits
   const char *shown;
 };
 
+// The toolkit's value tests hold every parsing and clamping rule; here the program's own
+// limits, each way a user commits (Return, Tab, a click, Escape) and what is drawn.
 TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
   const std::string manyNines(120, '9');
-  const Entry entries[] = {
+  const EntryCase cases[] = {
       {Velocity, "50", "Return", "35.0"},
       {Velocity, "-4", "Return", "0.0"},
       {Velocity, "12.5", nullptr, "12.5"},
@@ -165,21 +94,11 @@ TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
       {Radius, "4.2", "Return", "42"},
       {Radius, "7", "Escape", "42"},
   };
-  for (const Entry &e : entries) {
+  for (const EntryCase &e : cases) {
     SCOPED_TRACE(std::string(e.keys).substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
     enter(e.which, e.keys, e.commitKey);
     EXPECT_TRUE(shows(e.which, e.shown));
   }
-}
-
-TEST_F(Panel, ArrowClicksStepOnceEach) {
-  clickArrow(Radius, true);
-  EXPECT_TRUE(shows(Radius, "26"));
-  clickArrow(Radius, false);
-  clickArrow(Radius, false);
-  EXPECT_TRUE(shows(Radius, "24"));
-  clickArrow(Velocity, true);
-  EXPECT_TRUE(shows(Velocity, "3.54375")) << "a float steps by 1/800 of its range";
 }
 
 TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
@@ -317,53 +236,30 @@ TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
       << "moving again: frames were still being drawn";
 }
 
-TEST_F(Panel, ALargerRadiusShowsInTheNextFrames) {
-  enter(Velocity, "0"); // still balls, so their discs can be compared
-  ASSERT_TRUE(shows(Velocity, "0.0"));
-  ASSERT_TRUE(sceneStill());
-  const int small = colouredPixels(scene());
-  enter(Radius, "60");
-  ASSERT_TRUE(shows(Radius, "60"));
-  EXPECT_TRUE(eventually([&] { return colouredPixels(scene()) > 2 * small; }));
-}
-
-bool white(unsigned long pixel) { return pixel == 0xffffff; }
+struct SizeCase {
+  int width, height;
+};
 
 TEST_F(Panel, StaysDockedAndFullWidthAfterResizesAndTheViewportFollows) {
   enter(Velocity, "0"); // a still picture to compare with
   ASSERT_TRUE(shows(Velocity, "0.0"));
   ASSERT_TRUE(sceneStill());
   const Capture reference = scene();
-  const struct {
-    int width, height;
-  } sizes[] = {{1000, 750}, {400, 300}, {30, 20}, {3, 3}, {640, 700}, {800, 600}};
-  for (const auto &size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    XResizeWindow(display, window, static_cast<unsigned>(size.width),
-                  static_cast<unsigned>(size.height));
+  const SizeCase cases[] = {{1000, 750}, {400, 300}, {30, 20}, {3, 3}, {640, 700}, {800, 600}};
+  for (const SizeCase &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    XResizeWindow(display, window, static_cast<unsigned>(c.width), static_cast<unsigned>(c.height));
     XSync(display, False);
     ASSERT_TRUE(eventually([&] {
       const Geometry g = geometryOf(display, panel);
-      return g.x == 0 && g.width == size.width && g.y + g.height == size.height;
+      return g.x == 0 && g.width == c.width && g.y + g.height == c.height;
     })) << "docked along the bottom edge at the full width";
-    if (size.width < 100)
+    if (c.width < 100)
       continue;
     // The picture is the same, scaled to the window: compare where the background shows.
     EXPECT_TRUE(eventually([&] {
       const Capture now = scene();
-      if (now.width != size.width)
-        return false;
-      int agree = 0;
-      for (int y = 0; y < now.height; ++y)
-        for (int x = 0; x < now.width; ++x) {
-          const int rx = x * reference.width / now.width;
-          const int ry = y * 600 / size.height;
-          if (ry < reference.height)
-            agree += white(now.at(x, y)) == white(reference.at(rx, ry));
-          else
-            ++agree;
-        }
-      return agree > 0.95 * now.width * now.height;
+      return now.width == c.width && backgroundAgreement(reference, 600, now, c.height) > 0.95;
     }));
   }
   ASSERT_TRUE(findSpotsWhenDrawn());
@@ -435,6 +331,7 @@ TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
   EXPECT_TRUE(shows(Velocity, "7.0"));
 }
 
+// The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.
 TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
   input.click(panel, spots[Velocity].boxX(), spots[Velocity].boxY());
   input.type("2");
@@ -445,6 +342,7 @@ TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
   EXPECT_TRUE(shows(Velocity, "2.5")) << "not 25, ten times the speed meant";
 }
 
+// The behaviour tests time the clicks and hold the rules; here real clicks, a drag and keys.
 TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
   const SpinnerSpot &v = spots[Velocity];
   input.click(panel, v.boxX(), v.boxY());

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "panel_view.h"
+#include "program.h"
+#include "x_input.h"
+
+// Where the panel of the program's window shows on the X display. On X its panel is a
+// window of its own, a child of the program's window. Under Wine it is not: Wine draws a
+// child window into its top-level window's X window, so the panel is found by position,
+// as the band along the bottom of the program's window.
+enum class PanelWindow { OwnXWindow, BottomBand };
+
+enum Which { Velocity = 0, Radius = 1 }; // the panel's spinners, left to right
+
+// The program under test and how it is watched.
+struct PanelProgram {
+  std::string path;
+  std::vector<std::string> arguments;
+  double windowSeconds; // how long its window may take to show
+  PanelWindow panelWindow;
+};
+
+// The real program with its panel of two spinners, driven by real X input events and
+// observed as a user would: by what its windows show. A test program derives its fixture
+// from this one, naming the program it runs.
+class ProgramPanel : public testing::Test {
+protected:
+  explicit ProgramPanel(const PanelProgram &watched);
+  void SetUp() override;
+
+  Program program;
+  XInput input{program.display()};
+  Display *display = program.display();
+  Window window = 0; // the program's window
+  // The X window that shows the panel, and the panel's first row in it: 0 in the panel's
+  // own window, the row below the picture where the panel is the program's window's
+  // bottom band.
+  Window panel = 0;
+  int panelTop = 0;
+  std::vector<SpinnerSpot> spots; // in the panel's coordinates
+
+  // Finds the panel again and its two spinners, waiting until it has been drawn at its
+  // final size: until then its boxes may show only partly.
+  bool findSpotsWhenDrawn(std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+  // The panel's pixels, from its first row.
+  Capture panelPicture() const;
+  // The 3-D picture above the panel.
+  Capture scene() const;
+
+  // Waits until the spinner's box shows the text.
+  testing::AssertionResult shows(Which which, const std::string &text,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+  // Clicks into the box, which selects its text, types over it and commits with a key.
+  void enter(Which which, const std::string &keys, const char *commitKey = "Return");
+  // A click on the panel away from any control, which takes the focus away.
+  void clickBackground();
+  void clickArrow(Which which, bool up);
+  void clickInPanel(int x, int y);
+
+  // Waits until two pictures in a row are the same: with velocity 0 the balls stand
+  // still once a frame with it has been drawn.
+  bool sceneStill();
+
+private:
+  bool locatePanel();
+
+  PanelWindow panelWindow_;
+  double windowSeconds_;
+};
