@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -25,25 +27,56 @@ struct FormatCase {
   const char *shown;
 };
 
-TEST(NumberText, FormatsIntsPlainAndFloatsWithSixSignificantDigits) {
+TEST(NumberText, FormatsIntsPlainAndFloatsAsTheShortestDecimalThatReadsBackExactly) {
+  const std::string tiniest = "0." + std::string(44, '0') + "1"; // FLT_TRUE_MIN, 1.4e-45
   const FormatCase cases[] = {
       {25, Int, "25"},
       {-7, Int, "-7"},
       {0, Int, "0"},
       {3.5, Float, "3.5"},
       {35, Float, "35.0"},
-      {0.04375, Float, "0.04375"},
+      {0.04375f, Float, "0.04375"},
+      {10.04375f, Float, "10.04375"},
+      {7.525f, Float, "7.525"},
+      {1e-11f, Float, "0.00000000001"},
+      {1.2345678f, Float, "1.2345678"},
       {0, Float, "0.0"},
       {-0.0, Float, "0.0"},
       {-2.5, Float, "-2.5"},
-      {1.0 / 3, Float, "0.333333"},
-      {123.456789, Float, "123.457"},
+      {1.0 / 3, Float, "0.33333334"}, // the float nearest a third
+      {0.1, Float, "0.1"},
       {100000, Float, "100000.0"},
+      {16777217, Float, "16777216.0"},
       {1e-7, Float, "0.0000001"},
       {static_cast<float>(3.54375), Float, "3.54375"},
+      {FLT_MAX, Float, "340282350000000000000000000000000000000.0"},
+      {-FLT_MAX, Float, "-340282350000000000000000000000000000000.0"},
+      {FLT_TRUE_MIN, Float, tiniest.c_str()},
+      // Powers of two, where the float's interval is narrower below than above: the
+      // nearest decimal of the fewest digits lies outside it, its neighbour inside.
+      {std::ldexp(1.0, 90), Float, "1237940100000000000000000000.0"},
+      {std::ldexp(1.0, -96), Float, "0.000000000000000000000000000012621775"},
   };
   for (const FormatCase &c : cases)
     EXPECT_EQ(glui::formatNumber(c.value, c.kind), c.shown) << c.value;
+}
+
+// Every few thousandth float of either sign, from the smallest to the largest: its text is
+// plain, with a digit after the point, and the box reads it back as that very float.
+TEST(NumberText, AFloatsTextReadsBackAsExactlyThatFloat) {
+  for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 32771) {
+    for (const std::uint32_t sign : {0u, 0x80000000u}) {
+      const std::uint32_t pattern = bits | sign;
+      float f;
+      std::memcpy(&f, &pattern, sizeof f);
+      const std::string text = glui::formatNumber(f, Float);
+      const std::size_t point = text.find('.');
+      ASSERT_NE(point, std::string::npos) << text;
+      ASSERT_LT(point + 1, text.size()) << text;
+      ASSERT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+      ASSERT_EQ(static_cast<float>(glui::parseNumber(text, Float)), f) << text;
+    }
+  }
 }
 
 struct KeystrokeCase {
@@ -415,7 +448,7 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
   m.step(241); // 3.5 + 241 * 0.04375
   const float stepped = v;
-  ASSERT_EQ(m.text(), "14.0437") << "the box shows six digits of it";
+  ASSERT_EQ(m.text(), "14.04375");
   m.selectAll(); // a click into the box
   EXPECT_FALSE(m.commit());
   EXPECT_EQ(v, stepped);
@@ -424,9 +457,12 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   EXPECT_EQ(m.value(), static_cast<double>(stepped));
   EXPECT_EQ(callbackCount, 1) << "the step's only";
 
-  typeText(m, "14.0437"); // typed, even the same digits, is an entry
+  typeText(m, "14.0437"); // typed, fewer digits are an entry of their own
   EXPECT_TRUE(m.commit());
   EXPECT_EQ(v, 14.0437f);
+  typeText(m, "14.04375"); // and the digits shown, typed, are the value itself
+  EXPECT_TRUE(m.commit());
+  EXPECT_EQ(v, stepped);
 }
 
 TEST_F(Model, AStepAfterAnEntryReportsAChangeWhenEitherChangedTheValue) {
