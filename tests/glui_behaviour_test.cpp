@@ -203,6 +203,23 @@ TEST_F(Behaviour, ADragCountsThePointersMotionOnTheScreenNotInAPanelThatMoved) {
   EXPECT_EQ(radius, 26 - 21);
 }
 
+TEST_F(Behaviour, StepsOfEveryKindCountFromWhereTheirRunBegan) {
+  send(Kind::Press, up(speed));                      // 1 step up from 3.5
+  hold(300);                                         // within the first delay: no repeat
+  send(Kind::Drag, {up(speed).x, up(speed).y - 91}); // 91 more, from the press
+  send(Kind::Release);
+  EXPECT_EQ(velocity, 7.525f) << "3.5 + 92 steps of 0.04375";
+  for (int k = 0; k < 46; ++k) // 46 down
+    send(Kind::Wheel, box(speed), -1);
+  key({Key::Tab}); // a look into the box commits nothing
+  for (int k = 0; k < 4; ++k)
+    key({Key::PageDown});
+  for (int k = 0; k < 6; ++k)
+    key({Key::Down}); // 46 down
+  EXPECT_EQ(velocity, 3.5f) << "back exactly where the run began";
+  EXPECT_EQ(speed.model().text(), "3.5");
+}
+
 TEST_F(Behaviour, TabFocusesTheFirstBoxWhenNoneHasFocusAndMovesOnCommitting) {
   EXPECT_TRUE(key({Key::Tab}).redraw);
   ASSERT_EQ(panel.focused(), &speed);

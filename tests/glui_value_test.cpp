@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -333,12 +334,96 @@ TEST_F(Model, ADragMovesOneStepPerPixelFromWhereItBegan) {
   int radius = 25;
   SpinnerModel m(Int, &radius, 1, recordCallback);
   m.setLimits(1, 100, GLUI_LIMIT_CLAMP);
-  m.dragFrom(25, 10);
+  m.beginDrag();
+  m.drag(10);
   EXPECT_EQ(radius, 35);
-  m.dragFrom(25, -4);
+  m.drag(-4);
   EXPECT_EQ(radius, 21);
-  m.dragFrom(25, 500);
+  m.drag(500);
   EXPECT_EQ(radius, 100);
+  m.drag(-5);
+  EXPECT_EQ(radius, 20) << "back from the limit, still counted from where it began";
+}
+
+TEST_F(Model, StepsCountFromWhereTheirRunBeganAndNeverDrift) {
+  float v = 3.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  typeText(m, "0");
+  m.commit();
+  for (int k = 0; k < 200; ++k)
+    m.step(1);
+  for (int k = 0; k < 200; ++k)
+    m.step(-1);
+  EXPECT_EQ(v, 0.0f) << "as many steps down as up return exactly to the start";
+  EXPECT_EQ(m.text(), "0.0");
+
+  m.setValue(3.5);
+  for (int k = 0; k < 50; ++k) // arrow clicks, repeats, the wheel
+    m.step(1);
+  for (int k = 0; k < 4; ++k) // keys: Page Up, Page Up, Page Up, Page Up
+    m.key({glui::Key::PageUp});
+  m.key({glui::Key::Up});
+  m.key({glui::Key::Up});
+  EXPECT_EQ(v, 7.525f) << "3.5 + 92 steps of 0.04375, rounded once";
+  EXPECT_EQ(m.text(), "7.525");
+}
+
+// A run of three steps up from 3.5, something else, and one step more: the step counts
+// from the value the change left.
+struct RunBreakCase {
+  const char *what;
+  void (*change)(SpinnerModel &);
+  double expected;
+};
+
+TEST_F(Model, ARunBeginsAnewAtAnyChangeThatIsNoStep) {
+  const double step = 35.0 / 800, afterThree = static_cast<float>(3.5 + 3 * step);
+  const RunBreakCase cases[] = {
+      {"a committed entry",
+       [](SpinnerModel &m) {
+         typeText(m, "10");
+         m.commit();
+       },
+       static_cast<float>(10 + step)},
+      {"an entry committed by the step itself", [](SpinnerModel &m) { typeText(m, "10"); },
+       static_cast<float>(10 + step)},
+      {"the program's value", [](SpinnerModel &m) { m.setValue(20); },
+       static_cast<float>(20 + step)},
+      {"new limits, with a new step", [](SpinnerModel &m) { m.setLimits(0, 70, GLUI_LIMIT_CLAMP); },
+       static_cast<float>(afterThree + 2 * step)},
+      {"nothing: the run goes on", [](SpinnerModel &) {}, static_cast<float>(3.5 + 4 * step)},
+  };
+  for (const RunBreakCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    float v = 3.5f;
+    SpinnerModel m(Float, &v, 1, recordCallback);
+    m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+    for (int k = 0; k < 3; ++k)
+      m.step(1);
+    ASSERT_EQ(m.value(), afterThree);
+    c.change(m);
+    m.step(1);
+    EXPECT_EQ(m.value(), c.expected) << std::setprecision(9) << m.value();
+  }
+}
+
+TEST_F(Model, ARunBeginsAnewAfterAStepStoppedOrWrappedAtALimit) {
+  float v = 34.9f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, GLUI_LIMIT_CLAMP);
+  m.step(5); // past 35
+  ASSERT_EQ(v, 35.0f);
+  m.step(-1);
+  EXPECT_EQ(v, static_cast<float>(35 - 35.0 / 800)) << "one step down from the limit";
+
+  int r = 5;
+  SpinnerModel wraps(Int, &r, 1, recordCallback);
+  wraps.setLimits(-5, 5, GLUI_LIMIT_WRAP);
+  wraps.step(1);
+  ASSERT_EQ(r, -5);
+  wraps.step(1);
+  EXPECT_EQ(r, -4) << "one step up from where it wrapped to";
 }
 
 TEST_F(Model, EditingKeysMoveTheCaretAndChangeTheText) {

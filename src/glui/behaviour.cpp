@@ -143,9 +143,10 @@ Reaction PanelBehaviour::drag(const Event &event) {
   const int up = hold_.pressScreen.y - event.screen.y;
   if (pointer_ == Pointer::Held && std::abs(up) >= dragThreshold) {
     pointer_ = Pointer::Dragging;
-    hold_.dragStart = hold_.spinner->model().value();
+    if (hold_.spinner->beginDrag())
+      r.changed = true;
   }
-  if (pointer_ == Pointer::Dragging && hold_.spinner->dragFrom(hold_.dragStart, up))
+  if (pointer_ == Pointer::Dragging && hold_.spinner->drag(up))
     r |= {true, true};
   return r;
 }

@@ -134,8 +134,7 @@ private:
     Ms pressedAt = 0, servedAt = 0;
     double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
-    double dragStart = 0; // the value when the drag began
-    bool seen = true;     // false while the pointer is out of the panel's sight
+    bool seen = true; // false while the pointer is out of the panel's sight
   };
 
   struct Click {

@@ -43,7 +43,8 @@ public:
 
   // Changes, by the user (each returns whether the value changed) or by the program.
   bool step(int steps) { return changed(model_.step(steps)); }
-  bool dragFrom(double start, int pixels) { return changed(model_.dragFrom(start, pixels)); }
+  bool beginDrag() { return changed(model_.beginDrag()); }
+  bool drag(int pixels) { return changed(model_.drag(pixels)); }
   bool commit() { return changed(model_.commit()); }
   bool key(Keystroke key) { return changed(model_.key(key)); }
   void selectAll() {
