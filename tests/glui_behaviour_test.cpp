@@ -305,6 +305,28 @@ TEST_F(Behaviour, ALongEntryScrollsAsItChangesToKeepTheCaretInTheBox) {
   EXPECT_EQ(speed.model().caret(), 5u);
 }
 
+TEST_F(Behaviour, AnUnfocusedBoxShowsTheBeginningOfTextWiderThanItself) {
+  send(Kind::Press, box(speed));
+  type("0.00000000001\r"); // wider than the box
+  ASSERT_EQ(speed.model().text(), "0.00000000001");
+  const int inner = Spinner::boxWidth - 2 * Spinner::padding;
+  EXPECT_EQ(speed.scroll(), 13 * 7 - inner) << "focused: the caret at its end shows";
+  send(Kind::ClickOutside);
+  EXPECT_EQ(speed.scroll(), 0) << "unfocused: its sign and leading digits show";
+  speed.setValue(0.000000000012);
+  EXPECT_EQ(speed.scroll(), 0) << "and after the program's change";
+  send(Kind::Wheel, box(size), 1);
+  EXPECT_EQ(speed.scroll(), 0);
+  key({Key::Tab});
+  EXPECT_EQ(speed.scroll(), 14 * 7 - inner) << "focused again by Tab: the caret shows";
+  key({Key::Tab});
+  EXPECT_EQ(speed.scroll(), 0) << "the focus gone to the next box";
+  send(Kind::Press, box(speed));
+  EXPECT_EQ(panel.focused(), &speed);
+  send(Kind::Press, up(size));
+  EXPECT_EQ(speed.scroll(), 0) << "the focus gone by a press elsewhere";
+}
+
 struct KeyCase {
   int code;
   bool special; // GLUT's special keys, else its character codes

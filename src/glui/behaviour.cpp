@@ -109,8 +109,7 @@ Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
   const std::size_t index = spinner.indexAt(event.at.x);
   if (&spinner != focused_) {
     r |= blur();
-    focused_ = &spinner;
-    spinner.selectAll();
+    focus(spinner);
   } else if (doubleClick) {
     spinner.selectAll();
   } else {
@@ -183,8 +182,9 @@ Reaction PanelBehaviour::key(Keystroke key) {
     }
     if (pointer_ == Pointer::Selecting)
       pointer_ = Pointer::Idle;
-    focused_ = spinners_[next].get();
-    focused_->selectAll();
+    if (focused_)
+      focused_->setFocused(false);
+    focus(*spinners_[next]);
     return r;
   }
   if (!focused_)
@@ -210,6 +210,12 @@ Reaction PanelBehaviour::endPointer() {
   return {};
 }
 
+void PanelBehaviour::focus(Spinner &spinner) {
+  focused_ = &spinner;
+  spinner.setFocused(true);
+  spinner.selectAll();
+}
+
 Reaction PanelBehaviour::blur() {
   if (!focused_)
     return {};
@@ -217,6 +223,7 @@ Reaction PanelBehaviour::blur() {
   focused_ = nullptr;
   if (pointer_ == Pointer::Selecting)
     pointer_ = Pointer::Idle;
+  was->setFocused(false);
   return {was->commit(), true};
 }
 

@@ -150,6 +150,7 @@ private:
   Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
+  void focus(Spinner &spinner); // with its text selected
   Reaction blur();
 
   Font font_;

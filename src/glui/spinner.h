@@ -37,7 +37,8 @@ public:
   Part partAt(int x, int y) const;
   // The text index nearest to a horizontal position over the box.
   std::size_t indexAt(int x) const;
-  // Pixels of the text hidden to the left of the box, so that the caret shows.
+  // Pixels of the text hidden to the left of the box: in the focused box, so that the
+  // caret shows; any other shows the text from its start, its sign and leading digits.
   int scroll() const { return scroll_; }
   const Font &font() const { return font_; }
 
@@ -57,6 +58,11 @@ public:
   }
   void setLimits(double low, double high, int limitType);
   void setValue(double value);
+  // Whether the box has the keyboard focus, as the panel decides.
+  void setFocused(bool focused) {
+    focused_ = focused;
+    textChanged();
+  }
 
 private:
   bool changed(bool valueChanged) {
@@ -71,6 +77,7 @@ private:
   int labelWidth_;
   int x_, y_;
   int scroll_ = 0;
+  bool focused_ = false;
 };
 
 } // namespace glui
