@@ -176,6 +176,51 @@ TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
   }
 }
 
+TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
+  size.setLimits(-1000000, 1000000, GLUI_LIMIT_CLAMP);
+  const Point arrow = up(size);
+  send(Kind::Press, arrow); // 26
+  hold(200);
+  // Sideways, so that no drag begins: past the arrow's right edge, over the box, the
+  // label, and out of the panel on either side.
+  const Point offs[] = {{arrow.x + 12, arrow.y},
+                        {box(size).x, arrow.y},
+                        {size.x() + 2, arrow.y},
+                        {-300, arrow.y},
+                        {5000, arrow.y}};
+  for (const Point &off : offs) {
+    SCOPED_TRACE(off.x);
+    send(Kind::Drag, off);
+    EXPECT_EQ(panel.pressed(size), Spinner::Part::None) << "drawn raised";
+    EXPECT_FALSE(panel.repeating());
+    hold(1000);
+    EXPECT_EQ(radius, 26) << "no repeat";
+  }
+
+  EXPECT_TRUE(send(Kind::Drag, arrow).redraw);
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::Up) << "drawn pressed again";
+  EXPECT_TRUE(panel.repeating());
+  hold(190);
+  EXPECT_EQ(radius, 26) << "the first delay goes on where it was left: 200 ms of 400";
+  hold(1010); // a second into the repeat: 20 steps a second growing to 80
+  const int beforeOff = radius;
+  EXPECT_NEAR(beforeOff - 26, 43, 3);
+  send(Kind::Drag, offs[0]);
+  hold(3000);
+  EXPECT_EQ(radius, beforeOff);
+  send(Kind::Drag, arrow);
+  hold(100);
+  const int resumed = radius;
+  EXPECT_NEAR(resumed - beforeOff, 9, 2) << "at the pace it had, 80 a second and growing";
+
+  send(Kind::Drag, offs[0]);
+  send(Kind::Drag, {offs[0].x, arrow.y - 10}); // up, off the arrow: a drag all the same
+  EXPECT_EQ(radius, resumed + 10);
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::Up) << "dragging, drawn pressed";
+  send(Kind::Drag, {-300, arrow.y - 20});
+  EXPECT_EQ(radius, resumed + 20) << "and goes on dragging wherever it goes";
+}
+
 TEST_F(Behaviour, ANewPressEndsAHoldWhoseReleaseNeverCame) {
   send(Kind::Press, up(size));
   send(Kind::Press, box(speed)); // the release went elsewhere

@@ -41,8 +41,8 @@ Spinner *PanelBehaviour::spinnerAt(Point at, Spinner::Part &part) const {
 }
 
 Spinner::Part PanelBehaviour::pressed(const Spinner &spinner) const {
-  if ((pointer_ != Pointer::Held && pointer_ != Pointer::Dragging) || hold_.spinner != &spinner ||
-      !hold_.seen)
+  const bool down = pointer_ == Pointer::Dragging || (pointer_ == Pointer::Held && hold_.over);
+  if (!down || hold_.spinner != &spinner || !hold_.seen)
     return Spinner::Part::None;
   return hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down;
 }
@@ -145,9 +145,31 @@ Reaction PanelBehaviour::drag(const Event &event) {
     if (hold_.spinner->beginDrag())
       r.changed = true;
   }
-  if (pointer_ == Pointer::Dragging && hold_.spinner->drag(up))
-    r |= {true, true};
+  if (pointer_ == Pointer::Dragging) {
+    if (hold_.spinner->drag(up))
+      r |= {true, true};
+    return r;
+  }
+  r |= slide(event);
   return r;
+}
+
+// The hold waits while the pointer is off the pressed arrow: its time off counts neither
+// towards the first delay nor towards the repeat's growth.
+Reaction PanelBehaviour::slide(const Event &event) {
+  Spinner::Part part;
+  const bool over = spinnerAt(event.at, part) == hold_.spinner &&
+                    part == (hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down);
+  if (over == hold_.over)
+    return {};
+  hold_.over = over;
+  if (over) {
+    hold_.pressedAt += event.time - hold_.offAt;
+    hold_.servedAt = event.time;
+  } else {
+    hold_.offAt = event.time;
+  }
+  return {false, true};
 }
 
 Reaction PanelBehaviour::serve(Ms now) {

@@ -33,8 +33,11 @@
 //                                       repeatStart steps a second, growing repeatGrowth
 //                                       times a second up to repeatMax; after a stall at
 //                                       most a second's worth is caught up
-//              drag of dragThreshold    -> Dragging, from the value then
-//              or more up or down
+//              drag off the arrow       no repeat, drawn raised: a slide off cancels;
+//                                       back over it, it goes on at the pace it had,
+//                                       with no burst for the time off
+//              drag of dragThreshold    -> Dragging, from the value then, wherever the
+//              or more up or down       pointer is
 //   Dragging   drag                     the value moves one step a pixel of the
 //                                       pointer's own motion on the screen since the
 //                                       press, whatever the panel did meanwhile
@@ -109,7 +112,7 @@ public:
   // Time passing: a held arrow repeats.
   Reaction serve(Ms now);
   // Whether serve has anything to do.
-  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen; }
+  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen && hold_.over; }
 
   // For drawing.
   const Spinner *focused() const { return focused_; }
@@ -135,6 +138,8 @@ private:
     double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
     bool seen = true; // false while the pointer is out of the panel's sight
+    bool over = true; // false while it is off the pressed arrow, which then waits
+    Ms offAt = 0;     // when it slid off
   };
 
   struct Click {
@@ -147,6 +152,7 @@ private:
   Reaction press(const Event &event);
   Reaction pressBox(Spinner &spinner, const Event &event);
   Reaction drag(const Event &event);
+  Reaction slide(const Event &event);
   Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
