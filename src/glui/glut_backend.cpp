@@ -99,12 +99,25 @@ void onParentReshape(int width, int height) {
   glutPostRedisplay();
   forEachPanelOf(glutGetWindow(), [&](Panel &p) { p.dock(width, height); });
 }
+// Keys reach the window under the pointer, or the one with the keyboard focus. Over the
+// picture they are the focused box's; with none focused, Tab focuses the first box, as it
+// does over the panel, and the other keys are the picture's, which takes none.
 void toFocusedBox(Keystroke key) {
   const Event e = keyEvent(key);
+  bool focused = false;
   forEachPanelOf(glutGetWindow(), [&](Panel &p) {
-    if (p.behaviour().focused())
+    if (p.behaviour().focused()) {
+      focused = true;
       p.handle(e);
+    }
   });
+  if (focused || key.key != Key::Tab)
+    return;
+  for (const auto &p : context().panels)
+    if (p->parent() == glutGetWindow() && !p->behaviour().spinners().empty()) {
+      p->handle(e);
+      return;
+    }
 }
 void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }
 void onParentSpecial(int key, int, int) { toFocusedBox(keyFromGlutSpecial(key)); }
