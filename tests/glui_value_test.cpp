@@ -22,6 +22,12 @@ using glui::NumberKind;
 using glui::SpinnerModel;
 constexpr NumberKind Int = NumberKind::Int, Float = NumberKind::Float;
 
+float fromBits(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 struct FormatCase {
   double value;
   NumberKind kind;
@@ -57,6 +63,9 @@ TEST(NumberText, FormatsIntsPlainAndFloatsAsTheShortestDecimalThatReadsBackExact
       // nearest decimal of the fewest digits lies outside it, its neighbour inside.
       {std::ldexp(1.0, 90), Float, "1237940100000000000000000000.0"},
       {std::ldexp(1.0, -96), Float, "0.000000000000000000000000000012621775"},
+      // Seven digits, 7.038531e-26, would read back as this float only through a double,
+      // rounded twice; read exactly, they are the float below it.
+      {fromBits(0x15ae43fe), Float, "0.000000000000000000000000070385313"},
   };
   for (const FormatCase &c : cases)
     EXPECT_EQ(glui::formatNumber(c.value, c.kind), c.shown) << c.value;
@@ -67,9 +76,7 @@ TEST(NumberText, FormatsIntsPlainAndFloatsAsTheShortestDecimalThatReadsBackExact
 TEST(NumberText, AFloatsTextReadsBackAsExactlyThatFloat) {
   for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 32771) {
     for (const std::uint32_t sign : {0u, 0x80000000u}) {
-      const std::uint32_t pattern = bits | sign;
-      float f;
-      std::memcpy(&f, &pattern, sizeof f);
+      const float f = fromBits(bits | sign);
       const std::string text = glui::formatNumber(f, Float);
       const std::size_t point = text.find('.');
       ASSERT_NE(point, std::string::npos) << text;
