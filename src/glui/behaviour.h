@@ -70,7 +70,8 @@ struct Event {
     Leave,        // the pointer left the panel, or the panel went from under it
     Hidden,       // the panel can no longer be seen
     Wheel,        // notches of the wheel over the panel
-    Key,          // a key typed over the panel, or over its parent while a box has focus
+    Key,          // a key typed over the panel, or over its parent while a box has focus,
+                  // and Tab there whether or not one has
     ClickOutside, // a click in the parent window, outside the panel
   };
   Kind kind = Kind::Hover;
