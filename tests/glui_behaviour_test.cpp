@@ -176,6 +176,51 @@ TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
   }
 }
 
+TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
+  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  const Point arrow = up(size);
+  send(Kind::Press, arrow); // 26
+  hold(200);
+  // Sideways, so that no drag begins: past the arrow's right edge, over the box, the
+  // label, and out of the panel on either side.
+  const Point offs[] = {{arrow.x + 12, arrow.y},
+                        {box(size).x, arrow.y},
+                        {size.x() + 2, arrow.y},
+                        {-300, arrow.y},
+                        {5000, arrow.y}};
+  for (const Point &off : offs) {
+    SCOPED_TRACE(off.x);
+    send(Kind::Drag, off);
+    EXPECT_EQ(panel.pressed(size), Spinner::Part::None) << "drawn raised";
+    EXPECT_FALSE(panel.repeating());
+    hold(1000);
+    EXPECT_EQ(radius, 26) << "no repeat";
+  }
+
+  EXPECT_TRUE(send(Kind::Drag, arrow).redraw);
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::Up) << "drawn pressed again";
+  EXPECT_TRUE(panel.repeating());
+  hold(190);
+  EXPECT_EQ(radius, 26) << "the first delay goes on where it was left: 200 ms of 400";
+  hold(1010); // a second into the repeat: 20 steps a second growing to 80
+  const int beforeOff = radius;
+  EXPECT_NEAR(beforeOff - 26, 43, 3);
+  send(Kind::Drag, offs[0]);
+  hold(3000);
+  EXPECT_EQ(radius, beforeOff);
+  send(Kind::Drag, arrow);
+  hold(100);
+  const int resumed = radius;
+  EXPECT_NEAR(resumed - beforeOff, 9, 2) << "at the pace it had, 80 a second and growing";
+
+  send(Kind::Drag, offs[0]);
+  send(Kind::Drag, {offs[0].x, arrow.y - 10}); // up, off the arrow: a drag all the same
+  EXPECT_EQ(radius, resumed + 10);
+  EXPECT_EQ(panel.pressed(size), Spinner::Part::Up) << "dragging, drawn pressed";
+  send(Kind::Drag, {-300, arrow.y - 20});
+  EXPECT_EQ(radius, resumed + 20) << "and goes on dragging wherever it goes";
+}
+
 TEST_F(Behaviour, ANewPressEndsAHoldWhoseReleaseNeverCame) {
   send(Kind::Press, up(size));
   send(Kind::Press, box(speed)); // the release went elsewhere
@@ -201,6 +246,23 @@ TEST_F(Behaviour, ADragCountsThePointersMotionOnTheScreenNotInAPanelThatMoved) {
   e.screen.y += 40;
   panel.handle(e);
   EXPECT_EQ(radius, 26 - 21);
+}
+
+TEST_F(Behaviour, StepsOfEveryKindCountFromWhereTheirRunBegan) {
+  send(Kind::Press, up(speed));                      // 1 step up from 3.5
+  hold(300);                                         // within the first delay: no repeat
+  send(Kind::Drag, {up(speed).x, up(speed).y - 91}); // 91 more, from the press
+  send(Kind::Release);
+  EXPECT_EQ(velocity, 7.525f) << "3.5 + 92 steps of 0.04375";
+  for (int k = 0; k < 46; ++k) // 46 down
+    send(Kind::Wheel, box(speed), -1);
+  key({Key::Tab}); // a look into the box commits nothing
+  for (int k = 0; k < 4; ++k)
+    key({Key::PageDown});
+  for (int k = 0; k < 6; ++k)
+    key({Key::Down}); // 46 down
+  EXPECT_EQ(velocity, 3.5f) << "back exactly where the run began";
+  EXPECT_EQ(speed.model().text(), "3.5");
 }
 
 TEST_F(Behaviour, TabFocusesTheFirstBoxWhenNoneHasFocusAndMovesOnCommitting) {
@@ -288,6 +350,28 @@ TEST_F(Behaviour, ALongEntryScrollsAsItChangesToKeepTheCaretInTheBox) {
   EXPECT_EQ(speed.scroll(), 0) << "and the start after Home";
   send(Kind::Press, textAt(speed, 5)); // hit-tested with the scroll as last changed
   EXPECT_EQ(speed.model().caret(), 5u);
+}
+
+TEST_F(Behaviour, AnUnfocusedBoxShowsTheBeginningOfTextWiderThanItself) {
+  send(Kind::Press, box(speed));
+  type("0.00000000001\r"); // wider than the box
+  ASSERT_EQ(speed.model().text(), "0.00000000001");
+  const int inner = Spinner::boxWidth - 2 * Spinner::padding;
+  EXPECT_EQ(speed.scroll(), 13 * 7 - inner) << "focused: the caret at its end shows";
+  send(Kind::ClickOutside);
+  EXPECT_EQ(speed.scroll(), 0) << "unfocused: its sign and leading digits show";
+  speed.setValue(0.000000000012);
+  EXPECT_EQ(speed.scroll(), 0) << "and after the program's change";
+  send(Kind::Wheel, box(size), 1);
+  EXPECT_EQ(speed.scroll(), 0);
+  key({Key::Tab});
+  EXPECT_EQ(speed.scroll(), 14 * 7 - inner) << "focused again by Tab: the caret shows";
+  key({Key::Tab});
+  EXPECT_EQ(speed.scroll(), 0) << "the focus gone to the next box";
+  send(Kind::Press, box(speed));
+  EXPECT_EQ(panel.focused(), &speed);
+  send(Kind::Press, up(size));
+  EXPECT_EQ(speed.scroll(), 0) << "the focus gone by a press elsewhere";
 }
 
 struct KeyCase {

@@ -7,6 +7,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -19,31 +22,69 @@ using glui::NumberKind;
 using glui::SpinnerModel;
 constexpr NumberKind Int = NumberKind::Int, Float = NumberKind::Float;
 
+float fromBits(std::uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 struct FormatCase {
   double value;
   NumberKind kind;
   const char *shown;
 };
 
-TEST(NumberText, FormatsIntsPlainAndFloatsWithSixSignificantDigits) {
+TEST(NumberText, FormatsIntsPlainAndFloatsAsTheShortestDecimalThatReadsBackExactly) {
+  const std::string tiniest = "0." + std::string(44, '0') + "1"; // FLT_TRUE_MIN, 1.4e-45
   const FormatCase cases[] = {
       {25, Int, "25"},
       {-7, Int, "-7"},
       {0, Int, "0"},
       {3.5, Float, "3.5"},
       {35, Float, "35.0"},
-      {0.04375, Float, "0.04375"},
+      {0.04375f, Float, "0.04375"},
+      {10.04375f, Float, "10.04375"},
+      {7.525f, Float, "7.525"},
+      {1e-11f, Float, "0.00000000001"},
+      {1.2345678f, Float, "1.2345678"},
       {0, Float, "0.0"},
       {-0.0, Float, "0.0"},
       {-2.5, Float, "-2.5"},
-      {1.0 / 3, Float, "0.333333"},
-      {123.456789, Float, "123.457"},
+      {1.0 / 3, Float, "0.33333334"}, // the float nearest a third
+      {0.1, Float, "0.1"},
       {100000, Float, "100000.0"},
+      {16777217, Float, "16777216.0"},
       {1e-7, Float, "0.0000001"},
       {static_cast<float>(3.54375), Float, "3.54375"},
+      {FLT_MAX, Float, "340282350000000000000000000000000000000.0"},
+      {-FLT_MAX, Float, "-340282350000000000000000000000000000000.0"},
+      {FLT_TRUE_MIN, Float, tiniest.c_str()},
+      // Powers of two, where the float's interval is narrower below than above: the
+      // nearest decimal of the fewest digits lies outside it, its neighbour inside.
+      {std::ldexp(1.0, 90), Float, "1237940100000000000000000000.0"},
+      {std::ldexp(1.0, -96), Float, "0.000000000000000000000000000012621775"},
+      // Seven digits, 7.038531e-26, would read back as this float only through a double,
+      // rounded twice; read exactly, they are the float below it.
+      {fromBits(0x15ae43fe), Float, "0.000000000000000000000000070385313"},
   };
   for (const FormatCase &c : cases)
     EXPECT_EQ(glui::formatNumber(c.value, c.kind), c.shown) << c.value;
+}
+
+// Every few thousandth float of either sign, from the smallest to the largest: its text is
+// plain, with a digit after the point, and the box reads it back as that very float.
+TEST(NumberText, AFloatsTextReadsBackAsExactlyThatFloat) {
+  for (std::uint32_t bits = 1; bits < 0x7f800000u; bits += 32771) {
+    for (const std::uint32_t sign : {0u, 0x80000000u}) {
+      const float f = fromBits(bits | sign);
+      const std::string text = glui::formatNumber(f, Float);
+      const std::size_t point = text.find('.');
+      ASSERT_NE(point, std::string::npos) << text;
+      ASSERT_LT(point + 1, text.size()) << text;
+      ASSERT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+      ASSERT_EQ(static_cast<float>(glui::parseNumber(text, Float)), f) << text;
+    }
+  }
 }
 
 struct KeystrokeCase {
@@ -299,12 +340,97 @@ TEST_F(Model, ADragMovesOneStepPerPixelFromWhereItBegan) {
   int radius = 25;
   SpinnerModel m(Int, &radius, 1, recordCallback);
   m.setLimits(1, 100, glui::Limits::Clamp);
-  m.dragFrom(25, 10);
+  m.beginDrag();
+  m.drag(10);
   EXPECT_EQ(radius, 35);
-  m.dragFrom(25, -4);
+  m.drag(-4);
   EXPECT_EQ(radius, 21);
-  m.dragFrom(25, 500);
+  m.drag(500);
   EXPECT_EQ(radius, 100);
+  m.drag(-5);
+  EXPECT_EQ(radius, 20) << "back from the limit, still counted from where it began";
+}
+
+TEST_F(Model, StepsCountFromWhereTheirRunBeganAndNeverDrift) {
+  float v = 3.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, glui::Limits::Clamp);
+  typeText(m, "0");
+  m.commit();
+  for (int k = 0; k < 200; ++k)
+    m.step(1);
+  for (int k = 0; k < 200; ++k)
+    m.step(-1);
+  EXPECT_EQ(v, 0.0f) << "as many steps down as up return exactly to the start";
+  EXPECT_EQ(m.text(), "0.0");
+
+  m.setValue(3.5);
+  for (int k = 0; k < 50; ++k) // arrow clicks, repeats, the wheel
+    m.step(1);
+  for (int k = 0; k < 4; ++k) // keys: Page Up, Page Up, Page Up, Page Up
+    m.key({glui::Key::PageUp});
+  m.key({glui::Key::Up});
+  m.key({glui::Key::Up});
+  EXPECT_EQ(v, 7.525f) << "3.5 + 92 steps of 0.04375, rounded once";
+  EXPECT_EQ(m.text(), "7.525");
+}
+
+// A run of three steps up from 3.5, something else, and one step more: the step counts
+// from the value the change left.
+struct RunBreakCase {
+  const char *what;
+  void (*change)(SpinnerModel &);
+  double expected;
+};
+
+TEST_F(Model, ARunBeginsAnewAtAnyChangeThatIsNoStep) {
+  const double step = 35.0 / 800, afterThree = static_cast<float>(3.5 + 3 * step);
+  const RunBreakCase cases[] = {
+      {"a committed entry",
+       [](SpinnerModel &m) {
+         typeText(m, "10");
+         m.commit();
+       },
+       static_cast<float>(10 + step)},
+      {"an entry committed by the step itself", [](SpinnerModel &m) { typeText(m, "10"); },
+       static_cast<float>(10 + step)},
+      {"the program's value", [](SpinnerModel &m) { m.setValue(20); },
+       static_cast<float>(20 + step)},
+      {"new limits, with a new step",
+       [](SpinnerModel &m) { m.setLimits(0, 70, glui::Limits::Clamp); },
+       static_cast<float>(afterThree + 2 * step)},
+      {"nothing: the run goes on", [](SpinnerModel &) {}, static_cast<float>(3.5 + 4 * step)},
+  };
+  for (const RunBreakCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    float v = 3.5f;
+    SpinnerModel m(Float, &v, 1, recordCallback);
+    m.setLimits(0, 35, glui::Limits::Clamp);
+    for (int k = 0; k < 3; ++k)
+      m.step(1);
+    ASSERT_EQ(m.value(), afterThree);
+    c.change(m);
+    m.step(1);
+    EXPECT_EQ(m.value(), c.expected) << std::setprecision(9) << m.value();
+  }
+}
+
+TEST_F(Model, ARunBeginsAnewAfterAStepStoppedOrWrappedAtALimit) {
+  float v = 34.9f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, glui::Limits::Clamp);
+  m.step(5); // past 35
+  ASSERT_EQ(v, 35.0f);
+  m.step(-1);
+  EXPECT_EQ(v, static_cast<float>(35 - 35.0 / 800)) << "one step down from the limit";
+
+  int r = 5;
+  SpinnerModel wraps(Int, &r, 1, recordCallback);
+  wraps.setLimits(-5, 5, glui::Limits::Wrap);
+  wraps.step(1);
+  ASSERT_EQ(r, -5);
+  wraps.step(1);
+  EXPECT_EQ(r, -4) << "one step up from where it wrapped to";
 }
 
 TEST_F(Model, EditingKeysMoveTheCaretAndChangeTheText) {
@@ -415,7 +541,7 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   m.setLimits(0, 35, glui::Limits::Clamp);
   m.step(241); // 3.5 + 241 * 0.04375
   const float stepped = v;
-  ASSERT_EQ(m.text(), "14.0437") << "the box shows six digits of it";
+  ASSERT_EQ(m.text(), "14.04375");
   m.selectAll(); // a click into the box
   EXPECT_FALSE(m.commit());
   EXPECT_EQ(v, stepped);
@@ -424,9 +550,12 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   EXPECT_EQ(m.value(), static_cast<double>(stepped));
   EXPECT_EQ(callbackCount, 1) << "the step's only";
 
-  typeText(m, "14.0437"); // typed, even the same digits, is an entry
+  typeText(m, "14.0437"); // typed, fewer digits are an entry of their own
   EXPECT_TRUE(m.commit());
   EXPECT_EQ(v, 14.0437f);
+  typeText(m, "14.04375"); // and the digits shown, typed, are the value itself
+  EXPECT_TRUE(m.commit());
+  EXPECT_EQ(v, stepped);
 }
 
 TEST_F(Model, AStepAfterAnEntryReportsAChangeWhenEitherChangedTheValue) {

@@ -118,6 +118,41 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.release();
 }
 
+TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
+  const Capture untouched = capture(display, panel);
+  const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
+  input.moveTo(panel, x, y);
+  input.press(); // steps up, then waits to repeat
+  ASSERT_TRUE(eventually([&] {
+    return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
+  })) << "the arrow drawn pressed";
+  // Sideways off the arrow, off the panel and out of the window, the button still down.
+  const int right = geometryOf(display, panel).width + 100;
+  for (int to = x + 10; to <= right; to += 10)
+    input.moveTo(panel, to, y);
+  EXPECT_TRUE(eventually([&] {
+    return arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
+  })) << "the arrow drawn raised";
+  std::optional<int> stopped;
+  ASSERT_TRUE(eventually([&] {
+    stopped = shownNumber(Radius, 26, 100);
+    return stopped.has_value();
+  }));
+  // Frames go on being drawn for a second and a half: a hold still running would step
+  // some tens of times meanwhile.
+  const auto offSince = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - offSince < 1500ms)
+    ASSERT_TRUE(framesDrawn(1));
+  EXPECT_TRUE(shows(Radius, std::to_string(*stopped), 0ms)) << "no repeat while off the arrow";
+
+  input.moveTo(panel, x, y);
+  EXPECT_TRUE(eventually([&] {
+    return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
+  })) << "drawn pressed again back over it";
+  EXPECT_TRUE(shows(Radius, "100", 8s)) << "and repeating again";
+  input.release();
+}
+
 TEST_F(Panel, DraggingFromAnArrowChangesTheValueWithTheDistance) {
   const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
   input.moveTo(panel, x, y);
@@ -329,6 +364,17 @@ TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
   input.key("Return");
   clickBackground();
   EXPECT_TRUE(shows(Velocity, "7.0"));
+}
+
+TEST_F(Panel, TabOverThePictureWithNothingFocusedFocusesTheFirstBox) {
+  input.moveTo(window, 400, 200);
+  input.type("9"); // nothing focused: the picture drops it
+  input.key("Tab");
+  input.type("7"); // over the text, selected
+  input.key("Return");
+  clickBackground();
+  EXPECT_TRUE(shows(Velocity, "7.0"));
+  EXPECT_TRUE(shows(Radius, "25"));
 }
 
 // The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.

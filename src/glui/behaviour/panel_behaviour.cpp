@@ -37,8 +37,8 @@ Spinner *PanelBehaviour::spinnerAt(Point at, Spinner::Part &part) const {
 }
 
 Spinner::Part PanelBehaviour::pressed(const Spinner &spinner) const {
-  if ((pointer_ != Pointer::Held && pointer_ != Pointer::Dragging) || hold_.spinner != &spinner ||
-      !hold_.seen)
+  const bool down = pointer_ == Pointer::Dragging || (pointer_ == Pointer::Held && hold_.over);
+  if (!down || hold_.spinner != &spinner || !hold_.seen)
     return Spinner::Part::None;
   return hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down;
 }
@@ -105,8 +105,7 @@ Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
   const std::size_t index = spinner.indexAt(event.at.x);
   if (&spinner != focused_) {
     r |= blur();
-    focused_ = &spinner;
-    spinner.selectAll();
+    focus(spinner);
   } else if (doubleClick) {
     spinner.selectAll();
   } else {
@@ -139,11 +138,34 @@ Reaction PanelBehaviour::drag(const Event &event) {
   const int up = hold_.pressScreen.y - event.screen.y;
   if (pointer_ == Pointer::Held && std::abs(up) >= dragThreshold) {
     pointer_ = Pointer::Dragging;
-    hold_.dragStart = hold_.spinner->model().value();
+    if (hold_.spinner->beginDrag())
+      r.changed = true;
   }
-  if (pointer_ == Pointer::Dragging && hold_.spinner->dragFrom(hold_.dragStart, up))
-    r |= {true, true};
+  if (pointer_ == Pointer::Dragging) {
+    if (hold_.spinner->drag(up))
+      r |= {true, true};
+    return r;
+  }
+  r |= slide(event);
   return r;
+}
+
+// The hold waits while the pointer is off the pressed arrow: its time off counts neither
+// towards the first delay nor towards the repeat's growth.
+Reaction PanelBehaviour::slide(const Event &event) {
+  Spinner::Part part;
+  const bool over = spinnerAt(event.at, part) == hold_.spinner &&
+                    part == (hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down);
+  if (over == hold_.over)
+    return {};
+  hold_.over = over;
+  if (over) {
+    hold_.pressedAt += event.time - hold_.offAt;
+    hold_.servedAt = event.time;
+  } else {
+    hold_.offAt = event.time;
+  }
+  return {false, true};
 }
 
 Reaction PanelBehaviour::serve(Ms now) {
@@ -178,8 +200,9 @@ Reaction PanelBehaviour::key(Keystroke key) {
     }
     if (pointer_ == Pointer::Selecting)
       pointer_ = Pointer::Idle;
-    focused_ = spinners_[next].get();
-    focused_->selectAll();
+    if (focused_)
+      focused_->setFocused(false);
+    focus(*spinners_[next]);
     return r;
   }
   if (!focused_)
@@ -205,6 +228,12 @@ Reaction PanelBehaviour::endPointer() {
   return {};
 }
 
+void PanelBehaviour::focus(Spinner &spinner) {
+  focused_ = &spinner;
+  spinner.setFocused(true);
+  spinner.selectAll();
+}
+
 Reaction PanelBehaviour::blur() {
   if (!focused_)
     return {};
@@ -212,6 +241,7 @@ Reaction PanelBehaviour::blur() {
   focused_ = nullptr;
   if (pointer_ == Pointer::Selecting)
     pointer_ = Pointer::Idle;
+  was->setFocused(false);
   return {was->commit(), true};
 }
 

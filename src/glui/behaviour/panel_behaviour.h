@@ -31,8 +31,11 @@
 //                                       repeatStart steps a second, growing repeatGrowth
 //                                       times a second up to repeatMax; after a stall at
 //                                       most a second's worth is caught up
-//              drag of dragThreshold    -> Dragging, from the value then
-//              or more up or down
+//              drag off the arrow       no repeat, drawn raised: a slide off cancels;
+//                                       back over it, it goes on at the pace it had,
+//                                       with no burst for the time off
+//              drag of dragThreshold    -> Dragging, from the value then, wherever the
+//              or more up or down       pointer is
 //   Dragging   drag                     the value moves one step a pixel of the
 //                                       pointer's own motion on the screen since the
 //                                       press, whatever the panel did meanwhile
@@ -65,7 +68,8 @@ struct Event {
     Leave,        // the pointer left the panel, or the panel went from under it
     Hidden,       // the panel can no longer be seen
     Wheel,        // notches of the wheel over the panel
-    Key,          // a key typed over the panel, or over its parent while a box has focus
+    Key,          // a key typed over the panel, or over its parent while a box has focus,
+                  // and Tab there whether or not one has
     ClickOutside, // a click in the parent window, outside the panel
   };
   Kind kind = Kind::Hover;
@@ -106,7 +110,7 @@ public:
   // Time passing: a held arrow repeats.
   Reaction serve(Ms now);
   // Whether serve has anything to do.
-  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen; }
+  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen && hold_.over; }
 
   // For drawing.
   const Spinner *focused() const { return focused_; }
@@ -131,8 +135,9 @@ private:
     Ms pressedAt = 0, servedAt = 0;
     double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
-    double dragStart = 0; // the value when the drag began
-    bool seen = true;     // false while the pointer is out of the panel's sight
+    bool seen = true; // false while the pointer is out of the panel's sight
+    bool over = true; // false while it is off the pressed arrow, which then waits
+    Ms offAt = 0;     // when it slid off
   };
 
   struct Click {
@@ -145,9 +150,11 @@ private:
   Reaction press(const Event &event);
   Reaction pressBox(Spinner &spinner, const Event &event);
   Reaction drag(const Event &event);
+  Reaction slide(const Event &event);
   Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
+  void focus(Spinner &spinner); // with its text selected
   Reaction blur();
 
   Font font_;

@@ -42,6 +42,10 @@ std::size_t Spinner::indexAt(int x) const {
 }
 
 void Spinner::textChanged() {
+  if (!focused_) {
+    scroll_ = 0;
+    return;
+  }
   const std::string &text = model_.text();
   const int inner = boxWidth - 2 * padding;
   const int caretX = font_.width(text, 0, model_.caret());

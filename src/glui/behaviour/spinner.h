@@ -35,13 +35,15 @@ public:
   Part partAt(int x, int y) const;
   // The text index nearest to a horizontal position over the box.
   std::size_t indexAt(int x) const;
-  // Pixels of the text hidden to the left of the box, so that the caret shows.
+  // Pixels of the text hidden to the left of the box: in the focused box, so that the
+  // caret shows; any other shows the text from its start, its sign and leading digits.
   int scroll() const { return scroll_; }
   const Font &font() const { return font_; }
 
   // Changes, by the user (each returns whether the value changed) or by the program.
   bool step(int steps) { return changed(model_.step(steps)); }
-  bool dragFrom(double start, int pixels) { return changed(model_.dragFrom(start, pixels)); }
+  bool beginDrag() { return changed(model_.beginDrag()); }
+  bool drag(int pixels) { return changed(model_.drag(pixels)); }
   bool commit() { return changed(model_.commit()); }
   bool key(Keystroke key) { return changed(model_.key(key)); }
   void selectAll() {
@@ -54,6 +56,11 @@ public:
   }
   void setLimits(double low, double high, Limits limits);
   void setValue(double value);
+  // Whether the box has the keyboard focus, as the panel decides.
+  void setFocused(bool focused) {
+    focused_ = focused;
+    textChanged();
+  }
 
 private:
   bool changed(bool valueChanged) {
@@ -68,6 +75,7 @@ private:
   int labelWidth_;
   int x_, y_;
   int scroll_ = 0;
+  bool focused_ = false;
 };
 
 } // namespace glui

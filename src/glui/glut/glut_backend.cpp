@@ -105,12 +105,24 @@ void onParentReshape(int width, int height) {
   glutPostRedisplay();
   forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) { p.dock(width, height); });
 }
+// Keys reach the window under the pointer, or the one with the keyboard focus. Over the
+// picture they are the focused box's; with none focused, Tab focuses the first box, as it
+// does over the panel, and the other keys are the picture's, which takes none.
 void toFocusedBox(Keystroke key) {
   const Event e = keyEvent(key);
+  bool focused = false;
   forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) {
-    if (p.behaviour().focused())
+    if (p.behaviour().focused()) {
+      focused = true;
       p.handle(e);
+    }
   });
+  if (!focused && key.key == Key::Tab)
+    for (const auto &p : PanelWindow::all())
+      if (p->parent() == glutGetWindow() && !p->behaviour().spinners().empty()) {
+        p->handle(e);
+        break;
+      }
   updateIdle();
 }
 void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }

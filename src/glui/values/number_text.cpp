@@ -6,29 +6,111 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace glui {
 
+namespace {
+
+// A float's decimal digits, the first of them standing for 10^exponent.
+struct Decimal {
+  bool negative = false;
+  std::string digits; // no leading zero
+  int exponent = 0;
+};
+
+// The float to so many significant digits, correctly rounded. snprintf, not
+// std::to_chars: the C++ library of the web build has no floating-point to_chars. The
+// program never sets a locale, so the point is '.' as the "C" locale writes it.
+Decimal rounded(float value, int digits) {
+  char text[48]; // "-d.", 16 more digits, "e-45"
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+  Decimal d;
+  const char *c = text;
+  d.negative = *c == '-';
+  if (d.negative)
+    ++c;
+  for (; *c != 'e'; ++c)
+    if (*c != '.')
+      d.digits += *c;
+  d.exponent = static_cast<int>(std::strtol(c + 1, nullptr, 10));
+  return d;
+}
+
+// The same number of digits one unit up or down in the last place.
+Decimal neighbour(Decimal d, int by) {
+  unsigned long long n = std::strtoull(d.digits.c_str(), nullptr, 10);
+  n = by > 0 ? n + 1 : n - 1;
+  const std::size_t size = d.digits.size();
+  d.digits = std::to_string(n);
+  if (d.digits.size() > size) { // 99 + 1: one more digit before the point
+    d.digits.pop_back();
+    ++d.exponent;
+  } else if (d.digits.size() < size) { // 10 - 1: one fewer
+    --d.exponent;
+  }
+  return d;
+}
+
+// Without an exponent, and with at least one digit after the point.
+std::string plain(const Decimal &d) {
+  std::string digits = d.digits;
+  const std::size_t significant = digits.find_last_not_of('0');
+  if (significant == std::string::npos)
+    return "0.0";
+  digits.erase(significant + 1);
+  std::string whole, fraction;
+  if (d.exponent >= 0) {
+    const auto wholeDigits = static_cast<std::size_t>(d.exponent) + 1;
+    whole = digits.substr(0, wholeDigits);
+    whole.append(wholeDigits - whole.size(), '0');
+    fraction = digits.size() > wholeDigits ? digits.substr(wholeDigits) : "0";
+  } else {
+    whole = "0";
+    fraction = std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + digits;
+  }
+  return (d.negative ? "-" : "") + whole + "." + fraction;
+}
+
+// Read exactly, as strtof reads it (in the "C" locale, as above), and as the box reads an
+// entry, through a double: the two differ only where a number rounds twice, or where the
+// box saturates a number past the largest float.
+bool readsBackAs(const std::string &text, float value) {
+  return std::strtof(text.c_str(), nullptr) == value &&
+         static_cast<float>(parseNumber(text, NumberKind::Float)) == value;
+}
+
+} // namespace
+
 std::string formatNumber(double value, NumberKind kind) {
-  char text[64]; // the widest is a float near FLT_MAX: 39 digits, a sign and ".0"
   if (kind == NumberKind::Int) {
+    char text[16];
     const double saturated = std::max<double>(INT_MIN, std::min<double>(value, INT_MAX));
     std::snprintf(text, sizeof text, "%d", static_cast<int>(saturated));
     return text;
   }
-  if (value == 0 || !std::isfinite(value))
+  if (!std::isfinite(value))
     return "0.0";
-  // Decimals for six significant digits, at least one.
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  const int decimals = std::max(1, std::min(5 - magnitude, 9));
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
-  const std::size_t point = s.find('.');
-  std::size_t last = s.find_last_not_of('0');
-  if (last == point)
-    ++last;
-  s.erase(last + 1);
-  return s == "-0.0" ? "0.0" : s;
+  const auto f = static_cast<float>(
+      std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX))));
+  if (f == 0)
+    return "0.0";
+  // The fewest digits that read back as the float. The nearest decimal of so many digits
+  // may lie just outside the float's interval while its neighbour lies inside, where the
+  // interval is lopsided at a power of two. By 17 digits the double that holds the float
+  // reads back exactly.
+  for (int digits = 1; digits < 17; ++digits) {
+    const Decimal nearest = rounded(f, digits);
+    std::string text = plain(nearest);
+    if (readsBackAs(text, f))
+      return text;
+    for (const int by : {1, -1}) {
+      text = plain(neighbour(nearest, by));
+      if (readsBackAs(text, f))
+        return text;
+    }
+  }
+  return plain(rounded(f, 17));
 }
 
 bool acceptsCharacter(const std::string &text, std::size_t caret, char c, NumberKind kind) {

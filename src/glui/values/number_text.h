@@ -8,8 +8,10 @@ namespace glui {
 
 enum class NumberKind { Int, Float };
 
-// "25" for an integer; for a float up to six significant digits, trailing zeros removed
-// but one digit kept after the point: "3.5", "35.0", "0.04375".
+// "25" for an integer. For a float (the value as a float holds it) the shortest plain
+// decimal that reads back as exactly that float, without an exponent and with at least
+// one digit after the point: "3.5", "35.0", "0.04375", "0.00000000001", "1.2345678". So
+// the text in the box is the value itself, and committing it unchanged changes nothing.
 std::string formatNumber(double value, NumberKind kind);
 
 // Whether a typed character may go into text at the caret: digits, one '.' in a float,

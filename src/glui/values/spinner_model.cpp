@@ -48,11 +48,15 @@ void SpinnerModel::setLimits(double low, double high, Limits limits) {
   low_ = std::min(low, high);
   high_ = std::max(low, high);
   limits_ = limits;
+  running_ = false; // the step has changed with the limits
   if (limits_ != Limits::None && (value_ < low_ || value_ > high_))
     store(low_, false);
 }
 
-void SpinnerModel::setValue(double value) { store(value, false); }
+void SpinnerModel::setValue(double value) {
+  running_ = false;
+  store(value, false);
+}
 
 double SpinnerModel::stepSize() const {
   if (kind_ == NumberKind::Int)
@@ -64,11 +68,36 @@ double SpinnerModel::stepSize() const {
 
 bool SpinnerModel::step(int steps) {
   const bool committed = commit();
-  return store(value_ + steps * stepSize(), true) || committed;
+  beginRun();
+  return stepTo(run_.steps + steps) || committed;
 }
 
-bool SpinnerModel::dragFrom(double start, int pixels) {
-  return store(start + pixels * stepSize(), true);
+bool SpinnerModel::beginDrag() {
+  const bool committed = commit();
+  beginRun();
+  dragRun_ = run_;
+  return committed;
+}
+
+// Each motion counts from the drag's beginning, even where a limit stopped the last one.
+bool SpinnerModel::drag(int pixels) {
+  run_ = dragRun_;
+  running_ = true;
+  return stepTo(dragRun_.steps + pixels);
+}
+
+void SpinnerModel::beginRun() {
+  if (!running_)
+    run_ = {value_, 0};
+  running_ = true;
+}
+
+bool SpinnerModel::stepTo(long long steps) {
+  run_.steps = steps;
+  bool stopped = false;
+  const double value = limited(run_.start + static_cast<double>(steps) * stepSize(), stopped);
+  running_ = !stopped;
+  return store(value, true);
 }
 
 bool SpinnerModel::commit() {
@@ -76,6 +105,7 @@ bool SpinnerModel::commit() {
     showValue();
     return false;
   }
+  running_ = false;
   return store(parseNumber(text_, kind_), true);
 }
 
@@ -84,17 +114,20 @@ void SpinnerModel::abandon() {
   selectAll();
 }
 
-double SpinnerModel::limited(double value) const {
+double SpinnerModel::limited(double value, bool &stopped) const {
+  stopped = value < kindMin(kind_) || value > kindMax(kind_);
   value = representable(value, kind_);
   if (limits_ == Limits::None || (value >= low_ && value <= high_))
     return value;
+  stopped = true;
   if (limits_ == Limits::Wrap)
     return value > high_ ? low_ : high_;
   return std::max(low_, std::min(value, high_));
 }
 
 bool SpinnerModel::store(double value, bool byUser) {
-  value = limited(value);
+  bool stopped;
+  value = limited(value, stopped);
   const bool changed = value != value_;
   value_ = value;
   showValue();

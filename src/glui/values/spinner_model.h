@@ -40,9 +40,18 @@ public:
 
   // The user's side; each returns whether the value changed.
   double stepSize() const;
-  // Commits an entry being typed first; a change by either counts.
+  // A run of steps (arrow clicks, repeats, drags, keys, the wheel, in any mix) counts from
+  // the value it began at: after n steps up and m down the value is that start plus n - m
+  // steps, computed in double and rounded to the kind once, so that steps never drift and
+  // as many steps back return exactly to the start. Any other change of the value, new
+  // limits, and a step stopped or wrapped at a limit begin a new run.
+  //
+  // A step commits an entry being typed first; a change by either counts.
   bool step(int steps);
-  bool dragFrom(double start, int pixels); // pixels upwards from where the drag began
+  // A drag counts pixels upwards from where it began, one step each, within the run that
+  // was going on then. Its beginning commits an entry being typed, as a step does.
+  bool beginDrag();
+  bool drag(int pixels);
   // Parses an edited text; the box then shows the result. Text that was not edited is
   // only a view of the value, and committing it leaves the value exactly as it was.
   bool commit();
@@ -82,8 +91,12 @@ public:
   static constexpr std::size_t maxLength = 1000;
 
 private:
-  double limited(double value) const;
+  // The value the spinner takes for the one wanted; stopped tells whether a limit or the
+  // kind's range changed it.
+  double limited(double value, bool &stopped) const;
   bool store(double value, bool byUser);
+  void beginRun();
+  bool stepTo(long long steps); // from the start of the run
   void showValue();
   void eraseSelection();
 
@@ -97,6 +110,13 @@ private:
   std::string text_;
   std::size_t caret_ = 0, anchor_ = 0;
   bool editing_ = false;
+
+  struct Run {
+    double start = 0;    // the value it began at
+    long long steps = 0; // taken since, up less down
+  };
+  Run run_, dragRun_; // dragRun_: the run as the drag began
+  bool running_ = false;
 };
 
 } // namespace glui
