@@ -11,7 +11,7 @@
 # It installs what is missing and builds the .exe (scripts/windows.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/windows/common.sh
+. scripts/cached-builds.sh
 
 panel=false
 case "${1:-}" in

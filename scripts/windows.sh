@@ -6,7 +6,7 @@
 # then builds the program with it through the toolchain file cmake/mingw-w64-x86_64.cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/windows/common.sh
+. scripts/cached-builds.sh
 
 install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
@@ -19,7 +19,7 @@ if [ ! -f "$freeglut/include/GL/freeglut.h" ]; then
   mkdir -p "$cache_root"
   work=$(mktemp -d "$cache_root/.freeglut.XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  scripts/windows/debian-source.sh "$freeglut_source" "$freeglut_version" "$work/source"
+  scripts/debian-source.sh "$freeglut_source" "$freeglut_version" "$work/source"
   # Static only, under GLUT's own library name so that CMake's FindGLUT finds it; no demos.
   cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" \
