@@ -82,6 +82,11 @@ add_dependencies(tavrel-balls windows_icon)
 # can go stale. Text is written with Windows' line ends.
 set(zip_files ${CMAKE_CURRENT_BINARY_DIR}/windows/zip)
 function(windows_text_file output content)
+  # file(CONFIGURE) ends the text with one line end of the style asked, and writes the
+  # file only when it changes; the line ends within are converted here.
+  string(REGEX REPLACE "\n+$" "" content "${content}")
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
   file(CONFIGURE OUTPUT ${zip_files}/${output} CONTENT "@content@" @ONLY NEWLINE_STYLE CRLF)
 endfunction()
 function(windows_text_copy output input)
