@@ -27,11 +27,13 @@ as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${system_pack
   --customize-hook="copy-in $deb /tmp" \
   --customize-hook="chroot \"\$1\" apt-get install -y -qq /tmp/$(basename "$deb") >/dev/null" \
   "$release" "$system" >/dev/null
+# shellcheck disable=SC2016 # dpkg-query's own fields
 echo "Made in $((SECONDS - started)) s: $(as_root chroot "$system" dpkg-query -W | wc -l) packages," \
   "$(as_root chroot "$system" dpkg-query -W -f='tavrel-balls ${Version}\n' tavrel-balls) among them"
 
 mkdir -p "$system/src"
 git ls-files -z | tar --null -T - -c | tar -x -C "$system/src"
+# shellcheck disable=SC2016 # expanded by the shell in that system
 as_root chroot "$system" sh -ec '
   cd /src
   echo "Building with $(g++ --version | head -n 1) and $(cmake --version | head -n 1)"
@@ -46,6 +48,7 @@ as_root chroot "$system" sh -ec '
 # that ends everything started in it. The server keeps its screen in a file (-fbdir),
 # which is read from out here until each ball's colour shows; then the run is told to end.
 mkdir -p "$system/tmp/screen"
+# shellcheck disable=SC2016 # expanded by the shells in the namespaces
 as_root unshare --fork --pid --net --mount sh -c '
   mount -t proc proc "$1/proc" && exec chroot "$1" sh -ec "
     Xvfb :0 -screen 0 1024x768x24 -fbdir /tmp/screen -nolisten tcp 2>/tmp/xvfb.log &

@@ -28,6 +28,8 @@ build() {
     umask "$3"
     export TZ=$2 XDG_CACHE_HOME=$root/$name/cache
     scripts/windows.sh >"$made/windows.log" 2>&1 || { cat "$made/windows.log"; exit 1; }
+    grep -q '^Building freeglut' "$made/windows.log" ||
+      { echo "freeglut was not built anew for $name" >&2; exit 1; }
     scripts/package.sh >"$made/package.log" 2>&1 || { cat "$made/package.log"; exit 1; }
   )
   cp "$src"/build/windows/tavrel-balls.exe "$src"/build/windows/tavrel-balls-*.zip \
