@@ -16,13 +16,16 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+# The sources as they are now, so that an edit during the check reaches neither build.
+mkdir "$root/sources"
+git ls-files -z | tar --null -T - -c | tar -x -C "$root/sources"
 
 # build NAME TIME-ZONE UMASK: builds everything in $root/NAME/src, with its own cache, and
 # keeps what it made in $root/NAME/made.
 build() {
   local name=$1 src=$root/$1/src made=$root/$1/made started=$SECONDS
   mkdir -p "$src" "$made"
-  git ls-files -z | tar --null -T - -c | tar -x -C "$src"
+  cp -a "$root/sources/." "$src"
   (
     cd "$src"
     umask "$3"
