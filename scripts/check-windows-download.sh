@@ -7,11 +7,12 @@
 # information (the project's version, name and copyright line with the licence's name)
 # and a well-formed manifest, all read back out of it with icoutils.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 zip=$(realpath "$1")
+cd "$(dirname "$0")/.."
 repo=$PWD
 
-version=$(sed -n 's/^project(tavrel-balls VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# The version the Windows build was configured with.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 top=tavrel-balls-$version-windows-x86_64
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
