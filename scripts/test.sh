@@ -23,10 +23,11 @@ scripts/check-windows.sh >"$logs/windows.log" 2>&1 &
 runs=("the Windows build under Wine:windows:$!")
 # So do the release checks, which build in folders of their own: the downloads built twice
 # from clean and compared, and the program on Debian 13, whose time goes mostly to
-# fetching and unpacking that system.
-scripts/check-reproducible.sh >"$logs/reproducible.log" 2>&1 &
+# fetching and unpacking that system. They yield the processor to the builds and tests,
+# memcheck above all, which take longer.
+nice -n 10 scripts/check-reproducible.sh >"$logs/reproducible.log" 2>&1 &
 runs+=("reproducible downloads:reproducible:$!")
-scripts/check-debian-13.sh >"$logs/debian-13.log" 2>&1 &
+nice -n 10 scripts/check-debian-13.sh >"$logs/debian-13.log" 2>&1 &
 runs+=("the program on Debian 13:debian-13:$!")
 
 # Memcheck, the longest test, starts as soon as the program is built; the rest of the
