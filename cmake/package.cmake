@@ -1,6 +1,11 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes of it. The
 # program is a desktop animation, not a game: it goes to bin with its manual page in
 # section 1, and its package to the section x11, beside the other OpenGL demos.
+# The Windows build has a layout of its own, packed as a zip.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 install(TARGETS tavrel-balls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cmake --install --strip, and the package) also drops the compilers'

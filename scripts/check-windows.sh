@@ -8,10 +8,14 @@
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
 #                                     a value, a typed entry commits.
-# It installs what is missing and builds the .exe (scripts/windows.sh) first.
+# First the download: the zip's contents are listed and checked (the program, its read-me
+# with Windows' line ends, the licence, the notices), and the .exe's icon, version
+# information and manifest are read back out of it. The checks under Wine run the
+# program as a Windows user has it: unpacked from the zip into the fresh prefix, with no
+# DLL beside it. It installs what is missing and builds both (scripts/windows.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/windows/common.sh
+. scripts/cached-builds.sh
 
 panel=false
 case "${1:-}" in
@@ -21,19 +25,20 @@ case "${1:-}" in
 esac
 
 install_packages wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
-  libx11-dev libxtst-dev freeglut3-dev
+  libx11-dev libxtst-dev freeglut3-dev icoutils unzip python3
 scripts/windows.sh >/dev/null
+zip=$PWD/$(ls build/windows/tavrel-balls-*-windows-x86_64.zip)
 cmake -S tests/wine -B build/wine-test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/wine-test >/dev/null
-export TAVREL_BALLS_EXE=$PWD/build/windows/tavrel-balls.exe
 
 status=0
+scripts/check-windows-download.sh "$zip" || status=1
 echo "== the Windows build under Wine: the scene"
-scripts/private-display.sh scripts/wine/session.sh build/wine-test/wine_test \
+scripts/private-display.sh scripts/wine/from-zip.sh "$zip" build/wine-test/wine_test \
   --gtest_filter='Scene.*' || status=1
 if $panel; then
   echo "== the Windows build under Wine: the panel, with the fixed X11 driver"
-  scripts/wine/with-fixed-driver.sh scripts/private-display.sh scripts/wine/session.sh \
+  scripts/wine/with-fixed-driver.sh scripts/private-display.sh scripts/wine/from-zip.sh "$zip" \
     build/wine-test/wine_test --gtest_filter='Panel.*' || status=1
 fi
 exit $status

@@ -2,11 +2,18 @@
 # Builds the program and its Debian package with the package preset, with Debian's
 # compiler and linker flags, all hardening on, as dpkg-buildflags gives them (CMake reads
 # no CPPFLAGS: they go with the compiler's flags, as debhelper does it); the package's
-# dependencies are read off the libraries the program links (dpkg-shlibdeps). Prints the
-# package's path last.
+# dependencies are read off the libraries the program links (dpkg-shlibdeps). The same
+# commit gives the same package: everything in it is stamped with the commit's time
+# (SOURCE_DATE_EPOCH, when not given), and its modes do not follow the builder's umask,
+# which is 022 here, as under dpkg-buildpackage. Prints the package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
+umask 022
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
 
 install_packages "${run_packages[@]}" "${package_packages[@]}"
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"

@@ -2,9 +2,11 @@
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz target, checks the code's health (clang-format,
 # clang-tidy), runs every test of both builds while it replays the fuzz corpus, fuzzes
-# for a bounded time and checks the Windows build under Wine, builds the program against
-# the toolkit installed as a GLUI, then checks the Debian package: lintian, installed
-# with apt-get, run, and removed. CTest starts the virtual X servers the tests need.
+# for a bounded time and checks the Windows build and its zip under Wine, builds the
+# program against the toolkit installed as a GLUI, checks that the downloads (the zip, the
+# .exe and the Debian package) build the same twice and that the program builds and its
+# package runs on Debian 13, then checks the Debian package: lintian, installed with
+# apt-get, run, and removed. CTest starts the virtual X servers the tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -19,6 +21,14 @@ for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
 # and MinGW-w64, which the builds below need not wait for.
 scripts/check-windows.sh >"$logs/windows.log" 2>&1 &
 runs=("the Windows build under Wine:windows:$!")
+# So do the release checks, which build in folders of their own: the downloads built twice
+# from clean and compared, and the program on Debian 13, whose time goes mostly to
+# fetching and unpacking that system. They yield the processor to the builds and tests,
+# memcheck above all, which take longer.
+nice -n 10 scripts/check-reproducible.sh >"$logs/reproducible.log" 2>&1 &
+runs+=("reproducible downloads:reproducible:$!")
+nice -n 10 scripts/check-debian-13.sh >"$logs/debian-13.log" 2>&1 &
+runs+=("the program on Debian 13:debian-13:$!")
 
 # Memcheck, the longest test, starts as soon as the program is built; the rest of the
 # release build's tests as soon as it is built, and the other builds compile and the code

@@ -1,41 +1,61 @@
 #!/usr/bin/env bash
-# Cross-builds the program for 64-bit Windows: build/windows/tavrel-balls.exe, one file
-# that runs with nothing else installed. It installs what is missing (MinGW-w64 and the
-# build tools, with apt-get), builds freeglut for Windows, statically, from Debian's own
-# freeglut source package (once per machine: it is kept under ~/.cache/tavrel-balls),
-# then builds the program with it through the toolchain file cmake/mingw-w64-x86_64.cmake.
+# Cross-builds the program for 64-bit Windows and packs what a Windows user downloads:
+#   build/windows/tavrel-balls.exe                           one file that runs with nothing
+#                                                            else installed
+#   build/windows/tavrel-balls-<version>-windows-x86_64.zip  the .exe with a read-me, the
+#                                                            licence and the notices of all
+#                                                            it holds (and a .sha256 beside)
+# It installs what is missing (MinGW-w64 and the build tools, with apt-get), builds
+# freeglut for Windows, statically, from Debian's own freeglut source package (once per
+# machine: it is kept under ~/.cache/tavrel-balls, with freeglut's licence), then builds
+# the program with it through the preset "windows" and packs the zip with CPack. The same
+# commit gives the same bytes: everything is stamped with the commit's time
+# (SOURCE_DATE_EPOCH, when not given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/windows/common.sh
+. scripts/cached-builds.sh
 
-install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev
+install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev librsvg2-bin icoutils strip-nondeterminism
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
 
 read -r freeglut_source freeglut_version < <(source_of libglut-dev)
-freeglut=$cache_root/freeglut-$freeglut_version-mingw-w64-$(package_version g++-mingw-w64-x86-64-posix)
-if [ ! -f "$freeglut/include/GL/freeglut.h" ]; then
+# The last part names what is kept (the library, its headers and its licence): it changes
+# whenever that does, so that an older cache is built anew, under a name of its own.
+freeglut=$cache_root/freeglut-$freeglut_version-mingw-w64-$(package_version g++-mingw-w64-x86-64-posix)-with-licence
+notice=share/doc/freeglut/COPYING
+if [ ! -f "$freeglut/include/GL/freeglut.h" ] || [ ! -f "$freeglut/$notice" ]; then
   echo "Building freeglut $freeglut_version for Windows (once: it is kept in $freeglut)"
   mkdir -p "$cache_root"
   work=$(mktemp -d "$cache_root/.freeglut.XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  scripts/windows/debian-source.sh "$freeglut_source" "$freeglut_version" "$work/source"
+  scripts/debian-source.sh "$freeglut_source" "$freeglut_version" "$work/source"
   # Static only, under GLUT's own library name so that CMake's FindGLUT finds it; no demos.
+  # The temporary folder's name stays out of the objects.
   cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=." \
     -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
     -DFREEGLUT_REPLACE_GLUT=ON -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF >/dev/null
   cmake --build "$work/build" -j "$jobs" >/dev/null
   cmake --install "$work/build" >/dev/null
+  # Its licence asks that its notice go with every copy: the zip takes it from here.
+  install -D -m 644 "$work/source/COPYING" "$work/prefix/$notice"
   rm -rf "$freeglut"
   mv "$work/prefix" "$freeglut"
 fi
 
-# Only the program: no tests, benchmarks or fuzzing for Windows.
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_PREFIX_PATH="$freeglut" -DCMAKE_BUILD_TYPE=Release \
-  -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF -DBUILD_TESTING=OFF -DTAVREL_FUZZ=OFF \
-  --no-warn-unused-cli >/dev/null
-cmake --build build/windows -j "$jobs"
+# Only the program: no tests, benchmarks or fuzzing for Windows. Configured afresh, so
+# that a cache of another freeglut is not taken over.
+cmake --preset windows --fresh -DCMAKE_PREFIX_PATH="$freeglut" >/dev/null
+cmake --build --preset windows -j "$jobs"
 cp build/windows/bin/tavrel-balls.exe build/windows/tavrel-balls.exe
-ls -l build/windows/tavrel-balls.exe
+# CPack's ZIP generator writes local times: the build's are read as UTC.
+output=$(TZ=UTC cpack --preset windows 2>&1)
+zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
+[ -f "$zip" ] || { echo "cpack made no zip:" >&2; echo "$output" >&2; exit 1; }
+ls -l build/windows/tavrel-balls.exe "$zip"

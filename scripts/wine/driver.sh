@@ -10,7 +10,7 @@
 # build, and it is linked against the installed Wine's own ntdll.so and win32u.so.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-. scripts/windows/common.sh
+. scripts/cached-builds.sh
 
 install_packages wine wine64 dpkg-dev patch gcc make autoconf flex bison pkg-config perl \
   libxml-libxml-perl khronos-api libvulkan-dev python3 libx11-dev libxext-dev libxi-dev \
@@ -37,7 +37,7 @@ started=$SECONDS
 step() { echo "== $((SECONDS - started)) s: $*"; }
 build() {
   step "the source package"
-  scripts/windows/debian-source.sh "$wine_source" "$wine_version" "$work/wine"
+  scripts/debian-source.sh "$wine_source" "$wine_version" "$work/wine"
   cd "$work/wine"
   patch -p1 <"$patch_file"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fetches and unpacks a Debian source package, with Debian's patches applied, into a
-# directory: scripts/windows/debian-source.sh PACKAGE VERSION DIRECTORY
+# directory: scripts/debian-source.sh PACKAGE VERSION DIRECTORY
 # When the system's apt has no source packages enabled, it uses a private apt
 # configuration for this one download: the system's own sources, each entry also as a
 # source entry, with package lists of its own in a temporary directory. Nothing of the

@@ -1,5 +1,7 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by the scripts of the Windows build and its checks under Wine.
+# Sourced by the scripts that build something once per machine from Debian's source
+# packages (scripts/debian-source.sh fetches them): freeglut for Windows (scripts/windows.sh)
+# and the fixed Wine display driver (scripts/wine/driver.sh), and by their checks.
 
 # What is built once per machine, outside the clone: freeglut for Windows and the fixed
 # Wine display driver, each under a name that says which versions it was made from.
