@@ -1,7 +1,6 @@
 #include "control_panel.h"
 
 #include <GL/glui.h>
-#include <GL/glut.h>
 
 #include "balls.h"
 
