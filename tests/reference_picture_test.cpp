@@ -108,7 +108,7 @@ TEST(ReferencePictures, FramesOneTwoHundredAndAThousandLookAsTheCheckedInPicture
          << " levels off, at most " << d.largest << "; mean shifts " << std::fixed
          << std::setprecision(2) << d.shift[0] << " " << d.shift[1] << " " << d.shift[2]
          << " (red, green, blue)\n";
-    drawn.push_back({frame, picture});
+    drawn.emplace_back(frame, picture);
     EXPECT_LE(furthestShift, meanShift) << "the shading changed:\n" << seen;
   }
   if (writeTo)
