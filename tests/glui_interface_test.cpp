@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/eventually.h"
@@ -108,18 +109,31 @@ protected:
     return tops.size() == 1 ? tops[0] : 0;
   }
 
-  // The parent's one panel, once it shows this many spinners.
-  Window shownPanel(const char *title, std::size_t spinners, std::vector<SpinnerSpot> &spots) {
+  // The parent's one panel, once it is docked along an edge at the full width and shows
+  // this many spinners, and its picture has stopped changing: the first reshapes and
+  // redraws, which come in several passes, are over.
+  Window shownPanel(const char *title, std::size_t spinners, std::vector<SpinnerSpot> &spots,
+                    Capture *picture = nullptr) {
     Window panel = 0;
-    pumpUntil([&] {
+    Capture last;
+    int same = 0;
+    const bool settled = pumpUntil([&] {
       const Window parent = xParent(title);
       if (!parent || childrenOf(display, parent).size() != 1)
         return false;
       panel = childrenOf(display, parent).front();
-      spots = findSpinners(capture(display, panel));
-      return spots.size() == spinners;
+      const Geometry p = geometryOf(display, parent), g = geometryOf(display, panel);
+      Capture now = capture(display, panel);
+      spots = findSpinners(now);
+      const bool docked =
+          g.x == 0 && g.width == p.width && (g.y == 0 || g.y + g.height == p.height);
+      same = docked && spots.size() == spinners && now.pixels == last.pixels ? same + 1 : 0;
+      last = std::move(now);
+      return same >= 5;
     });
-    return panel;
+    if (picture)
+      *picture = last;
+    return settled ? panel : 0;
   }
 };
 
@@ -320,9 +334,7 @@ TEST_F(Interface, AColumnsBarIsAThinLineBetweenTheColumnsOnlyWhenAskedFor) {
     panel->add_spinner("A:");
     columns[k].split(panel);
     panel->add_spinner("B:");
-    const Window xPanel = shownPanel(columns[k].title, 2, spots[k]);
-    ASSERT_TRUE(xPanel) << columns[k].title;
-    pictures[k] = capture(display, xPanel);
+    ASSERT_TRUE(shownPanel(columns[k].title, 2, spots[k], &pictures[k])) << columns[k].title;
   }
   const Capture &bar = pictures[0], &none = pictures[1], &byDefault = pictures[2];
   ASSERT_EQ(bar.pixels.size(), none.pixels.size());
