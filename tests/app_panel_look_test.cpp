@@ -17,7 +17,7 @@ namespace {
 
 bool ink(unsigned long rgb) {
   const unsigned long r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
-  return r + g + b < 3 * 100;
+  return r + g + b < 300; // darker than a mid grey on average
 }
 
 TEST(ProgramPanel, ShowsItsLabelsInTwoColumnsWithNoBarBetween) {
