@@ -2,8 +2,8 @@
 // the types and constants, panels docked along either edge or refused elsewhere, columns
 // with and without their bar, and what the program's own getters, setters and limits do
 // to a spinner. Panels sit in real GLUT windows of this process, driven by real X input
-// where the user's side matters. (The idle function and the main graphics window are
-// tested in glui_idle_test and glui_panel_test.)
+// where the user's side matters. (set_glutIdleFunc and set_main_gfx_window are tested
+// with the idle dispatch and with the panel's redraws.)
 
 #include <gtest/gtest.h>
 
