@@ -5,7 +5,7 @@
 // shade a pixel up to 8 levels apart (softpipe about 0.65 darker on average), and now and
 // then cover a pixel on a ball's outline that the other leaves to the wall behind: 0 to 4
 // such pixels in a frame, 6 in these three together. Spheres of 40 by 40 facets instead
-// of 50 by 50 change nothing but the outlines, where 8 to 21 pixels of a frame, 31 in these
+// of 50 by 50 change nothing but the outlines, where 8 to 21 pixels of a frame, 32 in these
 // three, then differ by far more than a few levels. So:
 // - a pixel differs when a channel is more than 12 levels off, half again the renderers'
 //   largest difference in shading;
