@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <string>
 #include <vector>
@@ -401,6 +401,7 @@ TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
       {GLUT_KEY_PAGE_DOWN, true, Key::PageDown, 0},
       {GLUT_KEY_HOME, true, Key::Home, 0},
       {GLUT_KEY_END, true, Key::End, 0},
+      {GLUT_KEY_DELETE, true, Key::Delete, 0},
       {GLUT_KEY_F1, true, Key::Unused, 0},
   };
   for (const KeyCase &c : cases) {

@@ -28,11 +28,9 @@ public:
   // Reads the live variable (an int or a float, by kind) and writes nothing back.
   SpinnerModel(NumberKind kind, void *liveVar, int id, Callback callback);
 
-  NumberKind kind() const { return kind_; }
   double value() const { return value_; }
   double low() const { return low_; }
   double high() const { return high_; }
-  Limits limits() const { return limits_; }
 
   // The program's side. An integer spinner truncates float limits towards zero.
   void setLimits(double low, double high, Limits limits);
