@@ -22,8 +22,8 @@ void initScene() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const scene::LookAt &v = scene::lightView;
-  gluLookAt(v.eye[0], v.eye[1], v.eye[2], v.centre[0], v.centre[1], v.centre[2], v.up[0],
-            v.up[1], v.up[2]);
+  gluLookAt(v.eye[0], v.eye[1], v.eye[2], v.centre[0], v.centre[1], v.centre[2], v.up[0], v.up[1],
+            v.up[2]);
 
   glEnable(GL_NORMALIZE);
 
