@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// GLUT's solid sphere as freeglut 3.4 builds it, vertex for vertex, so that WebGL draws
+// the triangles llvmpipe draws for glutSolidSphere: a vertex at each pole, `slices`
+// vertices on each of the `stacks` - 1 rings, and one triangle strip per stack.
+struct Sphere {
+  std::vector<float> unit;         // x, y, z on the unit sphere, which are also the normals
+  std::vector<std::uint16_t> strips; // stacks strips of (slices + 1) * 2 indices each
+  int stripLength = 0;
+};
+
+Sphere makeSphere(int slices, int stacks);
+
+// The vertices of a sphere of the given radius, each coordinate times the radius in
+// float, as freeglut computes them.
+void scaleSphere(const Sphere &sphere, float radius, std::vector<float> &vertices);
