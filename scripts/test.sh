@@ -20,6 +20,10 @@ for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
 scripts/check-windows.sh >"$logs/windows.log" 2>&1 &
 runs=("the Windows build under Wine:windows:$!")
 
+# The web page, built with emscripten and checked in headless Chromium, beside the rest.
+scripts/check-web.sh >"$logs/web.log" 2>&1 &
+runs+=("the web page in headless Chromium:web:$!")
+
 # Memcheck, the longest test, starts as soon as the program is built; the rest of the
 # release build's tests as soon as it is built, and the other builds compile and the code
 # is checked beside them. Each run's output is shown once it has ended.

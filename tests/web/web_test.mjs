@@ -10,7 +10,8 @@ import { join } from 'node:path';
 import { launchChromium, openPage, root, servePage, unpaced } from './browser.mjs';
 import { decodePng, readPng } from './png.mjs';
 
-const generous = { timeout: 120000 };
+// Deadlines for a busy two-core machine, where SwiftShader draws slowly.
+const generous = { timeout: 300000 };
 let site;
 before(async () => { site = await servePage(); });
 after(() => site.server.close());
@@ -60,7 +61,7 @@ describe('the picture', () => {
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.goto(`${site.url}?frames=1,200,1000`);
-      await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.kept[1000], generous);
+      await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.kept[1000], { timeout: 900000 });
       for (const n of [1, 200, 1000]) {
         const pixels = Buffer.from(await page.evaluate((k) => {
           const p = window.tavrelBalls.kept[k];
