@@ -2,9 +2,9 @@
 // canvas. The page (page.js) owns the frame loop: it asks for one frame at a time, and
 // only while the canvas can be seen.
 
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES2/gl2.h>
 
 #include <cstddef>
 #include <vector>

@@ -169,8 +169,9 @@ void drawBall(int i) {
   glVertexAttribPointer(normalAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
   for (int k = 0; k < scene::sphereStacks; ++k) {
     const auto offset = static_cast<std::size_t>(k * sphere.stripLength) * sizeof(std::uint16_t);
+    // GL takes an offset into the bound index buffer as a pointer.
     glDrawElements(GL_TRIANGLE_STRIP, sphere.stripLength, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void *>(offset));
+                   reinterpret_cast<const void *>(offset)); // NOLINT(performance-no-int-to-ptr)
   }
 }
 
@@ -222,9 +223,9 @@ bool startRenderer() {
   scaled.assign(sphere.unit.size(), 0);
   sphereVertices = buffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scaled.size() * sizeof(float)),
                           scaled.data());
-  sphereNormals = buffer(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(sphere.unit.size() * sizeof(float)),
-                         sphere.unit.data());
+  sphereNormals =
+      buffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.unit.size() * sizeof(float)),
+             sphere.unit.data());
   sphereStrips = buffer(GL_ELEMENT_ARRAY_BUFFER,
                         static_cast<GLsizeiptr>(sphere.strips.size() * sizeof(std::uint16_t)),
                         sphere.strips.data());

@@ -11,7 +11,8 @@ namespace {
 // way.
 void circleTable(std::vector<float> &sines, std::vector<float> &cosines, int n, bool half) {
   const int size = std::abs(n);
-  const float angle = (half ? 1 : 2) * static_cast<float>(M_PI) / static_cast<float>(n == 0 ? 1 : n);
+  const float angle = static_cast<float>(half ? 1 : 2) * static_cast<float>(M_PI) /
+                      static_cast<float>(n == 0 ? 1 : n);
   sines.assign(size + 1, 0);
   cosines.assign(size + 1, 0);
   sines[0] = 0;

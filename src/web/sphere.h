@@ -7,7 +7,7 @@
 // the triangles llvmpipe draws for glutSolidSphere: a vertex at each pole, `slices`
 // vertices on each of the `stacks` - 1 rings, and one triangle strip per stack.
 struct Sphere {
-  std::vector<float> unit;         // x, y, z on the unit sphere, which are also the normals
+  std::vector<float> unit;           // x, y, z on the unit sphere, which are also the normals
   std::vector<std::uint16_t> strips; // stacks strips of (slices + 1) * 2 indices each
   int stripLength = 0;
 };
