@@ -75,7 +75,7 @@ GLuint program;
 Uniforms uniforms;
 Mat4 projection;
 Sphere sphere;
-GLuint sphereVertices, sphereNormals, sphereStrips, wallVertices;
+GLuint sphereVertices, sphereNormals, sphereTriangles, wallVertices;
 std::vector<float> scaled;
 int scaledRadius = -1; // the radius the sphere's vertex buffer holds
 
@@ -167,12 +167,8 @@ void drawBall(int i) {
   glBindBuffer(GL_ARRAY_BUFFER, sphereNormals);
   glEnableVertexAttribArray(normalAttribute);
   glVertexAttribPointer(normalAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-  for (int k = 0; k < scene::sphereStacks; ++k) {
-    const auto offset = static_cast<std::size_t>(k * sphere.stripLength) * sizeof(std::uint16_t);
-    // GL takes an offset into the bound index buffer as a pointer.
-    glDrawElements(GL_TRIANGLE_STRIP, sphere.stripLength, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void *>(offset)); // NOLINT(performance-no-int-to-ptr)
-  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sphere.triangles.size()), GL_UNSIGNED_SHORT,
+                 nullptr);
 }
 
 void drawBox() {
@@ -226,9 +222,9 @@ bool startRenderer() {
   sphereNormals =
       buffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sphere.unit.size() * sizeof(float)),
              sphere.unit.data());
-  sphereStrips = buffer(GL_ELEMENT_ARRAY_BUFFER,
-                        static_cast<GLsizeiptr>(sphere.strips.size() * sizeof(std::uint16_t)),
-                        sphere.strips.data());
+  sphereTriangles = buffer(GL_ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(sphere.triangles.size() * sizeof(std::uint16_t)),
+                           sphere.triangles.data());
   fillWalls();
   glEnableVertexAttribArray(positionAttribute);
   return true;

@@ -58,7 +58,18 @@ Sphere makeSphere(int slices, int stacks) {
   for (int j = 0; j < slices; ++j)
     s.strips.insert(s.strips.end(), {index(bottom), index(offset + j)});
   s.strips.insert(s.strips.end(), {index(bottom), index(offset)});
-  s.stripLength = (slices + 1) * 2;
+  // Triangle k of a strip has its vertices k, k + 1, k + 2, the first two swapped in odd
+  // triangles, so that all turn the same way. A triangle with a vertex twice (at a pole)
+  // covers no pixel.
+  const auto length = static_cast<std::size_t>((slices + 1) * 2);
+  for (std::size_t strip = 0; strip < s.strips.size(); strip += length) {
+    const std::uint16_t *v = &s.strips[strip];
+    for (std::size_t k = 0; k + 2 < length; ++k) {
+      const std::uint16_t a = v[k % 2 ? k + 1 : k], b = v[k % 2 ? k : k + 1], c = v[k + 2];
+      if (a != b && b != c && a != c)
+        s.triangles.insert(s.triangles.end(), {a, b, c});
+    }
+  }
   return s;
 }
 
