@@ -90,14 +90,16 @@
       show();
     });
     // Whatever else changed the text (a phone's keyboard composing, autofill) counts as
-    // the new text typed afresh.
-    input.addEventListener('input', () => {
+    // the new text typed afresh, once a composition has ended.
+    const retype = () => {
       const text = input.value;
       Module._entrySelect(which, 0, 1 << 30);
       Module._entryKey(which, keys.Backspace, 0);
       type(text);
       show();
-    });
+    };
+    input.addEventListener('input', (event) => event.isComposing || retype());
+    input.addEventListener('compositionend', retype);
     input.addEventListener('keydown', (event) => {
       const key = keys[event.key];
       if (event.altKey || event.ctrlKey || event.metaKey || key === undefined ||

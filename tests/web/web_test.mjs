@@ -154,6 +154,18 @@ describe('the page', () => {
 
     assert.equal(await enter('velocity', 'x5-0a'), '50', 'what the box refuses is dropped');
     assert.equal(await shown('velocity'), '35.0');
+
+    // Text that arrives other than by keystrokes (a phone's keyboard composing, autofill)
+    // goes through the same filter.
+    await page.$eval('#velocity', (e) => {
+      e.value = '1a,5.';
+      e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertReplacementText' }));
+    });
+    assert.equal(await shown('velocity'), '1.5');
+    await page.keyboard.press('Escape');
+    assert.equal(await shown('velocity'), '35.0', 'Escape drops the entry');
+    assert.equal(await page.evaluate(() => window.tavrelBalls.velocity()), 35);
+    await enter('velocity', '3.5');
   });
 
   test('has a keyboard path through both entries, with the desktop\'s steps', async () => {
