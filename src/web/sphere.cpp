@@ -61,7 +61,7 @@ Sphere makeSphere(int slices, int stacks) {
   // Triangle k of a strip has its vertices k, k + 1, k + 2, the first two swapped in odd
   // triangles, so that all turn the same way. A triangle with a vertex twice (at a pole)
   // covers no pixel.
-  const auto length = static_cast<std::size_t>((slices + 1) * 2);
+  const std::size_t length = 2 * (static_cast<std::size_t>(slices) + 1);
   for (std::size_t strip = 0; strip < s.strips.size(); strip += length) {
     const std::uint16_t *v = &s.strips[strip];
     for (std::size_t k = 0; k + 2 < length; ++k) {
