@@ -57,6 +57,8 @@ function report(name, { frames, seconds: s, gaps, work }) {
 
 try {
   report('page, paced', await measure([]));
+  // Unpaced, the page runs ahead of SwiftShader in bursts of frames and then waits seconds
+  // for it to catch up: the rate is the figure, the gaps say little.
   report('page, unpaced', await measure(unpaced));
 } finally {
   site.server.close();
