@@ -15,7 +15,7 @@ Mat4 perspective(double fovyDegrees, double aspect, double zNear, double zFar) {
   p.m[11] = -1;
   p.m[14] = static_cast<float>(-2 * zNear * zFar / deltaZ);
   p.m[15] = 0;
-  return p; // the identity times this, which Mesa's multiplication leaves exact
+  return multiply(identity(), p); // glMultMatrixd on the identity
 }
 
 namespace {
@@ -53,6 +53,8 @@ Mat4 lookAt(const double eye[3], const double centre[3], const double up[3]) {
     m.m[4 * k + 1] = u[k];
     m.m[4 * k + 2] = -forward[k];
   }
+  // glMultMatrixf on the identity, which turns its negative zeros positive.
+  m = multiply(identity(), m);
   translate(m, static_cast<float>(-eye[0]), static_cast<float>(-eye[1]),
             static_cast<float>(-eye[2]));
   return m;
