@@ -8,3 +8,4 @@ add_subdirectory(src/sim)
 add_subdirectory(src/render) # the scene's description alone
 add_subdirectory(src/glui) # the value model alone
 add_subdirectory(src/web)
+add_subdirectory(tests/web) # the parser compared with the native one

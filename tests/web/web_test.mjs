@@ -5,6 +5,7 @@
 //   node --test tests/web/web_test.mjs   (after scripts/web.sh has built build/web)
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
 import { launchChromium, openPage, root, servePage, unpaced } from './browser.mjs';
@@ -240,4 +241,12 @@ test('says plainly when there is no WebGL', async () => {
   } finally {
     await browser.close();
   }
+});
+
+test('the value model parses entries to the same numbers as the desktop build', () => {
+  const built = join(root, 'build/web-build');
+  const web = execFileSync(process.execPath, [join(built, 'bin/number_parity.js')], { encoding: 'utf8' });
+  const native = execFileSync(join(built, 'number-parity-native'), { encoding: 'utf8' });
+  assert.ok(native.split('\n').length > 2000);
+  assert.equal(web, native);
 });
