@@ -41,9 +41,22 @@ tidy() {
   printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files "${checked[@]}")
+mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*') # web: below
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
 tidy "$release" "${built[@]}"
 tidy "$fuzz" "${fuzzed[@]}"
+
+# The web page's code, checked as emscripten compiles it: its flags from em++ --cflags, as
+# clang-tidy's own clang knows no emscripten. The page runs one thread, for which clang
+# turns thread-safe statics off and would then report every global declared in a header;
+# -pthread gives the check the desktop's thread model back.
+install_packages emscripten
+mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
+read -ra web_flags < <(em++ --cflags | sed 's/-mllvm [^ ]*//g; s/-fno-threadsafe-statics//')
+echo "clang-tidy: ${#web[@]} files of the web page"
+printf '%s\n' "${web[@]}" |
+  xargs -P "$(nproc)" -I{} clang-tidy --quiet {} -- -std=c++17 -Isrc/sim -Isrc/render -Isrc/web \
+    -Isrc/glui/values "${web_flags[@]}" -pthread 2>&1 | { grep -v '^[0-9]* warnings\? generated\.$' || true; }
+
 echo "No findings."

@@ -30,6 +30,10 @@ runs+=("reproducible downloads:reproducible:$!")
 nice -n 10 scripts/check-debian-13.sh >"$logs/debian-13.log" 2>&1 &
 runs+=("the program on Debian 13:debian-13:$!")
 
+# The web page, built with emscripten and checked in headless Chromium, beside the rest.
+scripts/check-web.sh >"$logs/web.log" 2>&1 &
+runs+=("the web page in headless Chromium:web:$!")
+
 # Memcheck, the longest test, starts as soon as the program is built; the rest of the
 # release build's tests as soon as it is built, and the other builds compile and the code
 # is checked beside them. Each run's output is shown once it has ended.

@@ -137,6 +137,14 @@ TEST(NumberText, ParsesWithoutUndefinedBehaviourAndSaturates) {
       {"-" + nines, Float, -FLT_MAX},
       {"0." + std::string(400, '0') + "1", Float, 0},
       {nines + "." + nines, Float, FLT_MAX},
+      // Correctly rounded to the nearest double, ties to even, every digit counting.
+      {"0.1", Float, 0.1},
+      {"9007199254740993", Float, 9007199254740992.0},
+      {"9007199254740993." + std::string(500, '0') + "1", Float, 9007199254740994.0},
+      {"0." + std::string(323, '0') + "5", Float, std::numeric_limits<double>::denorm_min()},
+      {"12.5abc", Float, 12.5},
+      {"inf", Float, 0},
+      {"nan", Float, 0},
   };
   for (const ParseCase &c : cases) {
     const double value = glui::parseNumber(c.text, c.kind);

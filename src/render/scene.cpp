@@ -2,94 +2,76 @@
 
 #include <GL/glut.h>
 
-#include <initializer_list>
-
 #include "balls.h"
+#include "scene_description.h"
+
+static_assert(scene::numBallColours == numBalls, "one colour a ball");
 
 void initScene() {
   initBalls();
-  glClearColor(1, 1, 1, 0);
-  glViewport(0, 0, 800, 600);
+  const float *clear = scene::clearColour;
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glViewport(0, 0, scene::viewportWidth, scene::viewportHeight);
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // Aspect 1 rather than the window's: the picture stretches to the window's shape.
-  gluPerspective(60, 1.0, 5, 25000);
+  const scene::Perspective &p = scene::perspective;
+  gluPerspective(p.fovyDegrees, p.aspect, p.zNear, p.zFar);
 
-  // This view is in force only while the lights are placed: GL keeps light positions
-  // in eye space, so both lights stay fixed relative to the viewer. Every frame then
-  // starts from identity and sees the scene from the eye-space origin.
+  // The view places the lights only (see scene::lightView).
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  gluLookAt(-50, 0, -50, 0, 0, 0, 0, 1, 0);
+  const scene::LookAt &v = scene::lightView;
+  gluLookAt(v.eye[0], v.eye[1], v.eye[2], v.centre[0], v.centre[1], v.centre[2], v.up[0], v.up[1],
+            v.up[2]);
 
   glEnable(GL_NORMALIZE);
 
-  const GLfloat light1Ambient[] = {0.2f, 0.2f, 0.2f, 1};
-  const GLfloat light1Diffuse[] = {0.8f, 0.82f, 0.82f, 1};
-  const GLfloat light1Position[] = {0, 500, 0, 1};
-  glEnable(GL_LIGHT1);
-  glLightfv(GL_LIGHT1, GL_AMBIENT, light1Ambient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
-
-  const GLfloat light2Ambient[] = {0.5f, 0.5f, 0.5f, 1};
-  const GLfloat light2Diffuse[] = {0.5f, 0.5f, 0.5f, 1};
-  const GLfloat light2Position[] = {0, 0, 0, 1};
-  glEnable(GL_LIGHT2);
-  glLightfv(GL_LIGHT2, GL_AMBIENT, light2Ambient);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, light2Diffuse);
-  glLightfv(GL_LIGHT2, GL_POSITION, light2Position);
-  glLightf(GL_LIGHT2, GL_CONSTANT_ATTENUATION, 1.5f);
-  glLightf(GL_LIGHT2, GL_LINEAR_ATTENUATION, 0.01f);
+  for (int k = 0; k < scene::numLights; ++k) {
+    const scene::Light &l = scene::lights[k];
+    const GLenum light = GL_LIGHT1 + k;
+    glEnable(light);
+    glLightfv(light, GL_AMBIENT, l.ambient);
+    glLightfv(light, GL_DIFFUSE, l.diffuse);
+    glLightfv(light, GL_POSITION, l.position);
+    // Only what differs from GL's own attenuation is given.
+    if (l.constantAttenuation != scene::defaultConstant)
+      glLightf(light, GL_CONSTANT_ATTENUATION, l.constantAttenuation);
+    if (l.linearAttenuation != scene::defaultLinear)
+      glLightf(light, GL_LINEAR_ATTENUATION, l.linearAttenuation);
+    if (l.quadraticAttenuation != scene::defaultQuadratic)
+      glLightf(light, GL_QUADRATIC_ATTENUATION, l.quadraticAttenuation);
+  }
 
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
 }
 
-// Box coordinates put the open side at z = 0; this shift places it in front of the
-// eye, so the box fills eye-space z from -1000 to -500.
-static void enterBox() { glTranslatef(0, 0, -500); }
-
-static void drawBall(int i) {
-  static const GLfloat colours[numBalls][3] = {
-      {1.0f, 0.5f, 0.5f}, {0.2f, 1.0f, 1.0f}, {0.5f, 0.5f, 1.0f},
-      {0.4f, 1.0f, 0.2f}, {0.8f, 0.6f, 0.3f},
-  };
-  glColor3fv(colours[i]);
-  glTranslatef(balls[i].x, balls[i].y, balls[i].z);
-  glutSolidSphere(static_cast<double>(radius), 50, 50);
+static void enterBox() {
+  const float *shift = scene::boxShift;
+  glTranslatef(shift[0], shift[1], shift[2]);
 }
 
-// The walls share one normal, (0, 0, 1), set here: the spheres are drawn from vertex
-// arrays, after which GL leaves the current normal undefined. Mesa keeps its initial
-// (0, 0, 1), so this is the picture the walls always had there.
+static void drawBall(int i) {
+  glColor3fv(scene::ballColours[i]);
+  glTranslatef(balls[i].x, balls[i].y, balls[i].z);
+  glutSolidSphere(static_cast<double>(radius), scene::sphereSlices, scene::sphereStacks);
+}
+
+static void setGrey(float g) { glColor3f(g, g, g); }
+
+// The first wall's grey is set before entering the box; each later wall sets its own
+// only where it differs from the one before.
 static void drawBox() {
-  glNormal3f(0, 0, 1);
-  glBegin(GL_QUADS); // back, z = -500
-  glVertex3f(-250, -250, -500);
-  glVertex3f(250, -250, -500);
-  glVertex3f(250, 250, -500);
-  glVertex3f(-250, 250, -500);
-  glEnd();
-
-  glColor3f(0.6f, 0.6f, 0.6f);
-  for (float x : {-250.0f, 250.0f}) { // left, then right
+  const float *n = scene::wallNormal;
+  glNormal3f(n[0], n[1], n[2]);
+  for (int k = 0; k < scene::numWalls; ++k) {
+    const scene::Wall &wall = scene::walls[k];
+    if (k > 0 && wall.grey != scene::walls[k - 1].grey)
+      setGrey(wall.grey);
     glBegin(GL_QUADS);
-    glVertex3f(x, 250, 0);
-    glVertex3f(x, 250, -500);
-    glVertex3f(x, -250, -500);
-    glVertex3f(x, -250, 0);
-    glEnd();
-  }
-
-  glColor3f(0.9f, 0.9f, 0.9f);
-  for (float y : {250.0f, -250.0f}) { // top, then bottom
-    glBegin(GL_QUADS);
-    glVertex3f(-250, y, 0);
-    glVertex3f(-250, y, -500);
-    glVertex3f(250, y, -500);
-    glVertex3f(250, y, 0);
+    for (const float *c : wall.corners)
+      glVertex3f(c[0], c[1], c[2]);
     glEnd();
   }
 }
@@ -111,7 +93,7 @@ void drawScene() {
   }
 
   glPushMatrix();
-  glColor3f(0.5f, 0.5f, 0.5f);
+  setGrey(scene::walls[0].grey);
   enterBox();
   drawBox();
   glDisable(GL_COLOR_MATERIAL);

@@ -128,15 +128,30 @@ namespace {
 
 bool negative(const std::string &text) { return !text.empty() && text[0] == '-'; }
 
-// An out-of-range result is an overflow when a digit other than 0 comes before the point.
-bool overflows(const std::string &text) {
-  for (char c : text) {
-    if (c == '.')
-      return false;
-    if (c >= '1' && c <= '9')
-      return true;
-  }
-  return false;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest leading plain decimal number of a text: an optional '-', digits, and an
+// optional '.' with more digits, with a digit somewhere; whatever follows is ignored.
+// Parsed correctly rounded to the nearest double, as std::from_chars does in fixed format,
+// which not every C++ library has for floating point. The digits go to strtod as an
+// integer with an exponent ("1234e-2" for "12.34"), so no locale's decimal point is
+// involved. Returns 0 for a text with no number, and plus or minus infinity beyond the
+// largest double.
+double parseDecimal(const std::string &text) {
+  std::size_t i = negative(text) ? 1 : 0;
+  std::string number = text.substr(0, i);
+  std::size_t digits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i, ++digits)
+    number += text[i];
+  std::size_t decimals = 0;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && isDigit(text[i]); ++i, ++decimals)
+      number += text[i];
+  if (digits + decimals == 0)
+    return 0;
+  if (decimals > 0)
+    number += "e-" + std::to_string(decimals);
+  return std::strtod(number.c_str(), nullptr);
 }
 
 } // namespace
@@ -150,12 +165,7 @@ double parseNumber(const std::string &text, NumberKind kind) {
       return negative(text) ? INT_MIN : INT_MAX;
     return result.ec == std::errc() ? value : 0;
   }
-  double value = 0;
-  const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (result.ec == std::errc::result_out_of_range)
-    value = overflows(text) ? (negative(text) ? -DBL_MAX : DBL_MAX) : 0;
-  else if (result.ec != std::errc())
-    value = 0;
+  double value = parseDecimal(text);
   value = std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX)));
   return value == 0 ? 0 : value; // no negative zero
 }

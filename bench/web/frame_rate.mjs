@@ -1,0 +1,75 @@
+// The page's frame rate in headless Chromium, paced (at the display's rate, as a visitor's
+// browser draws it) and unpaced (as fast as the browser draws), and its download size.
+// Figures only: nothing here passes or fails.
+//
+//   node bench/web/frame_rate.mjs [seconds]   (after scripts/web.sh has built build/web)
+
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchChromium, openPage, root, servePage, unpaced } from '../../tests/web/browser.mjs';
+
+const seconds = Number(process.argv[2] || 10);
+const site = await servePage();
+
+// Watches the page for the given time: the frames it drew, the gaps between them, and the
+// time each frame's own work took in the page (the simulation, and the WebGL calls
+// handed to the browser's GPU process).
+async function measure(args) {
+  const browser = await launchChromium(args);
+  try {
+    const page = await openPage(browser, site.url);
+    await page.waitForFunction(() => window.tavrelBalls.frames >= 60, { timeout: 120000 }); // warmed up
+    return await page.evaluate((ms) => new Promise((done) => {
+      const draw = Module._drawNextFrame;
+      let work = 0;
+      Module._drawNextFrame = () => {
+        const start = performance.now();
+        draw();
+        work += performance.now() - start;
+      };
+      const gaps = [];
+      const first = window.tavrelBalls.frames, begin = performance.now();
+      let seen = first, last = begin;
+      const watch = (now) => {
+        if (window.tavrelBalls.frames !== seen) {
+          gaps.push(now - last);
+          seen = window.tavrelBalls.frames;
+          last = now;
+        }
+        if (now - begin < ms) requestAnimationFrame(watch);
+        else done({ frames: seen - first, seconds: (now - begin) / 1000, gaps, work });
+      };
+      requestAnimationFrame(watch);
+    }), seconds * 1000);
+  } finally {
+    await browser.close();
+  }
+}
+
+function report(name, { frames, seconds: s, gaps, work }) {
+  gaps.sort((a, b) => a - b);
+  const over = gaps.filter((g) => g > 25).length;
+  console.log(`${name}: ${(frames / s).toFixed(1)} frames/s over ${s.toFixed(1)} s; frame gaps ` +
+    `median ${gaps[gaps.length >> 1].toFixed(1)} ms, 99th percentile ${gaps[Math.floor(gaps.length * 0.99)].toFixed(1)} ms, ` +
+    `longest ${gaps[gaps.length - 1].toFixed(1)} ms, ${over} over 25 ms; the page's own work ${(work / frames).toFixed(2)} ms a frame`);
+}
+
+try {
+  report('page, paced', await measure([]));
+  // Unpaced, the page runs ahead of SwiftShader in bursts of frames and then waits seconds
+  // for it to catch up: the rate is the figure, the gaps say little.
+  report('page, unpaced', await measure(unpaced));
+} finally {
+  site.server.close();
+}
+
+const folder = process.env.TAVREL_WEB_DIR || join(root, 'build/web');
+let plain = 0, gzipped = 0;
+for (const name of ['index.html', 'tavrel-balls.js', 'tavrel-balls.wasm']) {
+  const body = readFileSync(join(folder, name));
+  plain += body.length;
+  gzipped += gzipSync(body, { level: 9 }).length;
+  console.log(`download: ${name} ${body.length} bytes (${gzipSync(body, { level: 9 }).length} gzipped)`);
+}
+console.log(`download: ${plain} bytes in all, ${gzipped} gzipped`);

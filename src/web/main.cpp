@@ -1,0 +1,44 @@
+// Tavrel Balls in a web page: the desktop's simulation, drawn with WebGL into the page's
+// canvas. The page (page.js) owns the frame loop: it asks for one frame at a time, and
+// only while the canvas can be seen.
+
+#include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "renderer.h"
+
+// Makes the canvas's WebGL 1 context and the scene; false where the browser has no
+// WebGL (the page then says so).
+extern "C" EMSCRIPTEN_KEEPALIVE int startScene() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = EM_FALSE; // an RGB picture, as the desktop window's
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE; // as the desktop's: one sample a pixel
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context("#scene", &attributes);
+  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS)
+    return 0;
+  return startRenderer() ? 1 : 0;
+}
+
+// One frame: the simulation advances by one step, as it does for each frame the desktop
+// program draws.
+extern "C" EMSCRIPTEN_KEEPALIVE void drawNextFrame() { drawFrame(); }
+
+// The frame just drawn, as RGBA rows from the bottom up, for the page's checks; valid until
+// the next call. Only before the page hands the frame to the browser's compositor, which
+// clears the drawing buffer.
+extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char *readFrame(int width, int height) {
+  static std::vector<unsigned char> pixels;
+  pixels.resize(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels.data();
+}
