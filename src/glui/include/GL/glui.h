@@ -18,7 +18,8 @@
 //   redisplay is posted, and its panels are docked again along their edge at the full
 //   width;
 // - keyboard and special keys: while a box has the focus they go to it, so that typing
-//   goes on with the pointer over the picture; otherwise they are dropped;
+//   goes on with the pointer over the picture; otherwise Tab focuses the first box, as
+//   it does over the panel, and the other keys are dropped;
 // - mouse: a click there commits the focused box's entry and takes the focus away.
 // The parent's display, motion, visibility and window-status callbacks stay the
 // program's. GLUT's idle slot is the master object's (see set_glutIdleFunc).
