@@ -1,7 +1,7 @@
 #pragma once
 
 // The scene drawn with WebGL 1, beside the desktop's fixed-function renderer: the same
-// description (render/scene_description.h), the same triangles and the fixed-function
+// description (src/render/scene_description.h), the same triangles and the fixed-function
 // pipeline's per-vertex lighting done by a vertex shader. Needs a current WebGL context.
 
 // Compiles the shader and fills the buffers; false if the context cannot run them.
