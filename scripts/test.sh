@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
-# undefined behaviour) and the fuzz target, checks the code's health (clang-format,
-# clang-tidy), runs every test of both builds while it replays the fuzz corpus, fuzzes
+# undefined behaviour) and the fuzz targets, checks the code's health (clang-format,
+# clang-tidy), runs every test of both builds while it replays the fuzz corpora, fuzzes
 # for a bounded time and checks the Windows build and its zip under Wine, builds the
 # program against the toolkit installed as a GLUI, checks that the downloads (the zip, the
 # .exe and the Debian package) build the same twice and that the program builds and its
-# package runs on Debian 13, then checks the Debian package: lintian, installed with
-# apt-get, run, and removed. CTest starts the virtual X servers the tests need.
+# package runs on Debian 13 and checks the web page in headless Chromium, then checks the
+# Debian package: lintian, installed with apt-get, run, and removed. CTest starts the
+# virtual X servers the tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
