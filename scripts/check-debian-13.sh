@@ -60,8 +60,8 @@ as_root unshare --fork --pid --net --mount sh -c '
 run=$!
 
 # Which ball's colour each pixel of the screen shows, from its hue whatever its lighting
-# (the balls' colours are those of the program's ball table); the greys and white of the
-# box and the background are none.
+# (the balls' colours are the scene's, scene::ballColours in src/render/scene_description.h);
+# the greys and white of the box and the background are none.
 count_balls() {
   python3 - "$1" <<'EOF'
 import collections, math, struct, sys
