@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the code's health: clang-format with the checked-in style on every file, and
 # clang-tidy with the checked-in checks, every finding an error, on the program's, the
-# toolkit's, the benchmarks' and the fuzz target's code, and with --all on the tests'
-# too. That more than doubles its time, as clang-tidy reads through all of GoogleTest's
-# and X's headers for each test; the test run leaves it out, and the tests are held to
-# the compiler's warnings, as errors, in every build. Each file is checked as the
-# release or fuzz build compiles it, so it configures those (it need not build them).
+# toolkit's, the benchmarks', the fuzz targets' and the web page's code, and with --all on
+# the tests' too. That more than doubles its time, as clang-tidy reads through all of
+# GoogleTest's and X's headers for each test; the test run leaves it out, and the tests
+# are held to the compiler's warnings, as errors, in every build. Each file is checked as
+# the release, fuzz or web build compiles it, so it configures those (it need not build
+# them).
 #   scripts/lint.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,16 +48,22 @@ echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
 tidy "$release" "${built[@]}"
 tidy "$fuzz" "${fuzzed[@]}"
 
-# The web page's code, checked as emscripten compiles it: its flags from em++ --cflags, as
-# clang-tidy's own clang knows no emscripten. The page runs one thread, for which clang
-# turns thread-safe statics off and would then report every global declared in a header;
-# -pthread gives the check the desktop's thread model back.
+# The web page's code, checked as the web build compiles it, with emscripten's own flags
+# from em++ --cflags added, as clang-tidy's own clang knows no emscripten. The web build is
+# configured in a folder of its own, as the page's check may be building the web preset's
+# meanwhile. The page runs one thread, for which clang turns thread-safe statics off and
+# would then report every global declared in a header; -pthread gives the check the
+# desktop's thread model back.
 install_packages emscripten
+web_build=build/web-lint
+cmake --preset web -B "$web_build" >/dev/null
 mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
 read -ra web_flags < <(em++ --cflags | sed 's/-mllvm [^ ]*//g; s/-fno-threadsafe-statics//')
+web_args=()
+for flag in "${web_flags[@]}" -pthread; do web_args+=("--extra-arg=$flag"); done
 echo "clang-tidy: ${#web[@]} files of the web page"
 printf '%s\n' "${web[@]}" |
-  xargs -P "$(nproc)" -I{} clang-tidy --quiet {} -- -std=c++17 -Isrc/sim -Isrc/render -Isrc/web \
-    -Isrc/glui/values "${web_flags[@]}" -pthread 2>&1 | { grep -v '^[0-9]* warnings\? generated\.$' || true; }
+  xargs -P "$(nproc)" -n 1 clang-tidy -p "$web_build" --quiet "${web_args[@]}" 2>&1 |
+  { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 
 echo "No findings."
