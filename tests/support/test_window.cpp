@@ -44,8 +44,6 @@ int openTestWindow(const char *title, int width, int height, int x, int y) {
   return window;
 }
 
-void pumpEvents() { glutMainLoopEvent(); }
-
 Rgb Frame::at(int x, int y) const {
   const unsigned char *p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
   return {p[0], p[1], p[2]};

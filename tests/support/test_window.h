@@ -9,9 +9,6 @@
 // until the server has mapped and exposed it. The window is left current.
 int openTestWindow(const char *title, int width, int height, int x = 50, int y = 50);
 
-// Processes pending window-system events without blocking.
-void pumpEvents();
-
 struct Rgb {
   int r, g, b;
   int luminance() const { return (r * 299 + g * 587 + b * 114) / 1000; }
