@@ -2,11 +2,13 @@
 # Runs the program on a private X server and saves a screenshot of its window and a short
 # animated GIF, in which the radius is typed into the panel halfway through.
 # Usage: scripts/pictures.sh [directory] (default: the app preset's build folder): writes
-# screenshot.png and animation.gif there, after building the program if it needs it.
+# screenshot.png and animation.gif there, after installing what is missing and building
+# the program if it needs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
+install_packages "${run_packages[@]}"
 app=$(build_dir app)
 cmake --build --preset app >/dev/null
 program=$app/bin/tavrel-balls
