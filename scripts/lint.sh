@@ -5,8 +5,8 @@
 # the tests' too. That more than doubles its time, as clang-tidy reads through all of
 # GoogleTest's and X's headers for each test; the test run leaves it out, and the tests
 # are held to the compiler's warnings, as errors, in every build. Each file is checked as
-# the release, fuzz or web build compiles it, so it configures those (it need not build
-# them).
+# the release, fuzz or web build compiles it, so it installs what those need and
+# configures them (it need not build them).
 #   scripts/lint.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--all]" >&2; exit 2 ;;
 esac
 
+install_packages "${run_packages[@]}" "${test_packages[@]}" emscripten
 release=$(build_dir release)
 fuzz=$(build_dir fuzz)
 
@@ -54,7 +55,6 @@ tidy "$fuzz" "${fuzzed[@]}"
 # meanwhile. The page runs one thread, for which clang turns thread-safe statics off and
 # would then report every global declared in a header; -pthread gives the check the
 # desktop's thread model back.
-install_packages emscripten
 web_build=build/web-lint
 cmake --preset web -B "$web_build" >/dev/null
 mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
