@@ -63,6 +63,15 @@ build_dir() {
   cmake -DPRESET="$1" -P cmake/preset-binary-dir.cmake
 }
 
+# Exports the last commit's time as SOURCE_DATE_EPOCH, unless one is given, for the
+# builds of the downloads to stamp everything with: the same commit, the same bytes.
+stamp_with_commit_time() {
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+  fi
+}
+
 # Runs a command on a private virtual X server that is started for it and stopped after.
 on_private_display() {
   scripts/private-display.sh "$@"

@@ -18,10 +18,7 @@ cd "$(dirname "$0")/.."
 install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev librsvg2-bin icoutils strip-nondeterminism
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  export SOURCE_DATE_EPOCH
-fi
+stamp_with_commit_time
 
 read -r freeglut_source freeglut_version < <(source_of libglut-dev)
 # The last part names what is kept (the library, its headers and its licence): it changes
