@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 // The program this build made, whose panel is a child window of its own.
 class Panel : public ProgramPanel {
 protected:
-  Panel() : ProgramPanel({programPath(), {}, 30, PanelWindow::OwnXWindow}) {}
+  Panel() : ProgramPanel({programPath(), {}, 30, PanelPlace::OwnXWindow}) {}
 
   // Waits until the picture has changed this many times: frames drawn while the balls
   // move, and so passes of the program's loop.

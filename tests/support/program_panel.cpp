@@ -6,7 +6,7 @@
 #include "x_window.h"
 
 ProgramPanel::ProgramPanel(const PanelProgram &watched)
-    : program(watched.path, watched.arguments), panelWindow_(watched.panelWindow),
+    : program(watched.path, watched.arguments), panelPlace_(watched.panelPlace),
       windowSeconds_(watched.windowSeconds) {}
 
 void ProgramPanel::SetUp() {
@@ -19,7 +19,7 @@ void ProgramPanel::SetUp() {
 
 // The one place where the panel's two homes differ.
 bool ProgramPanel::locatePanel() {
-  if (panelWindow_ == PanelWindow::OwnXWindow) {
+  if (panelPlace_ == PanelPlace::OwnXWindow) {
     const std::vector<Window> children = childrenOf(display, window);
     if (children.size() != 1)
       return false;

@@ -14,7 +14,7 @@
 // window of its own, a child of the program's window. Under Wine it is not: Wine draws a
 // child window into its top-level window's X window, so the panel is found by position,
 // as the band along the bottom of the program's window.
-enum class PanelWindow { OwnXWindow, BottomBand };
+enum class PanelPlace { OwnXWindow, BottomBand };
 
 enum Which { Velocity = 0, Radius = 1 }; // the panel's spinners, left to right
 
@@ -23,7 +23,7 @@ struct PanelProgram {
   std::string path;
   std::vector<std::string> arguments;
   double windowSeconds; // how long its window may take to show
-  PanelWindow panelWindow;
+  PanelPlace panelPlace;
 };
 
 // The real program with its panel of two spinners, driven by real X input events and
@@ -72,6 +72,6 @@ protected:
 private:
   bool locatePanel();
 
-  PanelWindow panelWindow_;
+  PanelPlace panelPlace_;
   double windowSeconds_;
 };

@@ -129,7 +129,7 @@ class Panel : public ProgramPanel {
 protected:
   // The prefix is made beforehand, but the first program in it still starts Wine's own
   // services.
-  Panel() : ProgramPanel({"wine", {exePath()}, 120, PanelWindow::BottomBand}) {}
+  Panel() : ProgramPanel({"wine", {exePath()}, 120, PanelPlace::BottomBand}) {}
 };
 
 #include "support/panel_cases.h"
