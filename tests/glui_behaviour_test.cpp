@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,25 @@ TEST(BehaviourAlone, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   EXPECT_EQ(value, 40);
   EXPECT_EQ(panel.focused(), &only);
   EXPECT_TRUE(only.model().allSelected());
+}
+
+// Typing into the box of an arrow still held: each repeat commits what was typed and steps
+// from it, and the next digit typed replaces the stepped value instead of joining it.
+TEST_F(Behaviour, TypingIntoTheBoxOfAHeldArrowStartsEachEntryAfresh) {
+  send(Kind::Press, up(speed));
+  hold(1000); // repeating
+  key({Key::Tab});
+  ASSERT_EQ(panel.focused(), &speed);
+  for (const char c : {'1', '2'}) {
+    hold(100); // a repeat or more between keystrokes
+    type(std::string(1, c));
+    EXPECT_EQ(speed.model().text(), std::string(1, c));
+  }
+  hold(100);
+  send(Kind::Release, up(speed));
+  const double steps = (velocity - 2.0) / speed.model().stepSize();
+  EXPECT_GE(steps, 1) << velocity;
+  EXPECT_NEAR(steps, std::round(steps), 1e-3) << velocity << ": stepped from the 2 typed";
 }
 
 TEST_F(Behaviour, ADoubleClickInTheFocusedBoxSelectsAllOfIt) {
