@@ -222,6 +222,30 @@ TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
   EXPECT_EQ(radius, resumed + 20) << "and goes on dragging wherever it goes";
 }
 
+// The pointer held still while a window came over the arrow and went again, or the panel
+// moved from under it: its time unseen counts no more than time slid off.
+TEST_F(Behaviour, AHoldUnseenForAWhileGoesOnAtThePaceItHad) {
+  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  const Point arrow = up(size);
+  send(Kind::Press, arrow); // 26
+  hold(1400);               // a second into the repeat: 80 steps a second
+  const int beforeLeave = radius;
+  send(Kind::Leave, arrow);
+  hold(5000);
+  send(Kind::Drag, arrow); // back in sight, still over the arrow
+  hold(100);
+  EXPECT_NEAR(radius - beforeLeave, 9, 2) << "not at the 1000 a second that 5 s more would give";
+
+  send(Kind::Leave, arrow); // and unseen while off the arrow, counted once
+  hold(2000);
+  send(Kind::Drag, {arrow.x + 12, arrow.y});
+  hold(2000);
+  const int beforeBack = radius;
+  send(Kind::Drag, arrow);
+  hold(100);
+  EXPECT_NEAR(radius - beforeBack, 10, 2);
+}
+
 TEST_F(Behaviour, ANewPressEndsAHoldWhoseReleaseNeverCame) {
   send(Kind::Press, up(size));
   send(Kind::Press, box(speed)); // the release went elsewhere
