@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,30 @@ TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
   EXPECT_EQ(radius, resumed + 20) << "and goes on dragging wherever it goes";
 }
 
+// The pointer held still while a window came over the arrow and went again, or the panel
+// moved from under it: its time unseen counts no more than time slid off.
+TEST_F(Behaviour, AHoldUnseenForAWhileGoesOnAtThePaceItHad) {
+  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  const Point arrow = up(size);
+  send(Kind::Press, arrow); // 26
+  hold(1400);               // a second into the repeat: 80 steps a second
+  const int beforeLeave = radius;
+  send(Kind::Leave, arrow);
+  hold(5000);
+  send(Kind::Drag, arrow); // back in sight, still over the arrow
+  hold(100);
+  EXPECT_NEAR(radius - beforeLeave, 9, 2) << "not at the 1000 a second that 5 s more would give";
+
+  send(Kind::Leave, arrow); // and unseen while off the arrow, counted once
+  hold(2000);
+  send(Kind::Drag, {arrow.x + 12, arrow.y});
+  hold(2000);
+  const int beforeBack = radius;
+  send(Kind::Drag, arrow);
+  hold(100);
+  EXPECT_NEAR(radius - beforeBack, 10, 2);
+}
+
 TEST_F(Behaviour, ANewPressEndsAHoldWhoseReleaseNeverCame) {
   send(Kind::Press, up(size));
   send(Kind::Press, box(speed)); // the release went elsewhere
@@ -296,6 +321,25 @@ TEST(BehaviourAlone, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   EXPECT_EQ(value, 40);
   EXPECT_EQ(panel.focused(), &only);
   EXPECT_TRUE(only.model().allSelected());
+}
+
+// Typing into the box of an arrow still held: each repeat commits what was typed and steps
+// from it, and the next digit typed replaces the stepped value instead of joining it.
+TEST_F(Behaviour, TypingIntoTheBoxOfAHeldArrowStartsEachEntryAfresh) {
+  send(Kind::Press, up(speed));
+  hold(1000); // repeating
+  key({Key::Tab});
+  ASSERT_EQ(panel.focused(), &speed);
+  for (const char c : {'1', '2'}) {
+    hold(100); // a repeat or more between keystrokes
+    type(std::string(1, c));
+    EXPECT_EQ(speed.model().text(), std::string(1, c));
+  }
+  hold(100);
+  send(Kind::Release, up(speed));
+  const double steps = (velocity - 2.0) / speed.model().stepSize();
+  EXPECT_GE(steps, 1) << velocity;
+  EXPECT_NEAR(steps, std::round(steps), 1e-3) << velocity << ": stepped from the 2 typed";
 }
 
 TEST_F(Behaviour, ADoubleClickInTheFocusedBoxSelectsAllOfIt) {

@@ -566,6 +566,29 @@ TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
   EXPECT_EQ(v, stepped);
 }
 
+// As Enter does, a step leaves the value it shows selected: a digit typed next starts a new
+// entry instead of landing at the end of the stepped value ("3.54375" and a 5 typed after
+// Up would otherwise read 3.543755, a number neither typed nor stepped to).
+TEST_F(Model, AStepSelectsTheValueItShowsSoThatTypingReplacesIt) {
+  float v = 3.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, glui::Limits::Clamp);
+  for (const glui::Keystroke k :
+       {glui::Keystroke{glui::Key::Up}, glui::Keystroke{glui::Key::PageDown}}) {
+    m.placeCaret(1);
+    m.key(k);
+    EXPECT_TRUE(m.allSelected()) << m.text();
+  }
+  typeText(m, "40");
+  m.step(1); // commits 35, the limit, and stops there
+  EXPECT_EQ(m.text(), "35.0");
+  EXPECT_TRUE(m.allSelected()) << "a step stopped at the limit too";
+  m.type('5');
+  EXPECT_EQ(m.text(), "5");
+  EXPECT_TRUE(m.commit());
+  EXPECT_EQ(v, 5.0f);
+}
+
 TEST_F(Model, AStepAfterAnEntryReportsAChangeWhenEitherChangedTheValue) {
   int v = 25;
   SpinnerModel m(Int, &v, 1, recordCallback);

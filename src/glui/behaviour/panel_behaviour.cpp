@@ -56,6 +56,8 @@ Reaction PanelBehaviour::handle(const Event &event) {
   case Event::Kind::Leave:
     if ((pointer_ == Pointer::Held || pointer_ == Pointer::Dragging) && hold_.seen) {
       hold_.seen = false;
+      if (hold_.over)
+        hold_.offAt = event.time; // unseen, it waits as it does slid off
       return {false, true};
     }
     return {};
@@ -132,6 +134,8 @@ Reaction PanelBehaviour::drag(const Event &event) {
   Reaction r;
   if (!hold_.seen) { // the button is still down after all
     hold_.seen = true;
+    if (hold_.over)
+      hold_.pressedAt += event.time - hold_.offAt;
     hold_.servedAt = event.time;
     r.redraw = true;
   }

@@ -40,7 +40,8 @@
 //                                       pointer's own motion on the screen since the
 //                                       press, whatever the panel did meanwhile
 //   Held,      leave                    the hold is unseen: no repeat, drawn raised, until
-//   Dragging                            a drag shows the button is still down
+//   Dragging                            a drag shows the button is still down; the time
+//                                       unseen counts as time off the arrow
 //              release, hover, hidden,  -> Idle: the button is up, or the panel can no
 //              a new press, a click     longer tell
 //              outside the panel
@@ -137,7 +138,7 @@ private:
     Point pressScreen;
     bool seen = true; // false while the pointer is out of the panel's sight
     bool over = true; // false while it is off the pressed arrow, which then waits
-    Ms offAt = 0;     // when it slid off
+    Ms offAt = 0;     // when it slid off or went unseen
   };
 
   struct Click {

@@ -66,10 +66,14 @@ double SpinnerModel::stepSize() const {
   return (high_ - low_) / 800; // a full sweep of the range in 800 steps
 }
 
+// The stepped value is left selected, as Enter leaves its result: a digit typed next begins
+// a new entry rather than joining the digits of a value the user never typed.
 bool SpinnerModel::step(int steps) {
   const bool committed = commit();
   beginRun();
-  return stepTo(run_.steps + steps) || committed;
+  const bool changed = stepTo(run_.steps + steps) || committed;
+  selectAll();
+  return changed;
 }
 
 bool SpinnerModel::beginDrag() {

@@ -44,7 +44,8 @@ public:
   // as many steps back return exactly to the start. Any other change of the value, new
   // limits, and a step stopped or wrapped at a limit begin a new run.
   //
-  // A step commits an entry being typed first; a change by either counts.
+  // A step commits an entry being typed first; a change by either counts. It leaves the
+  // text selected, so that what is typed next replaces it.
   bool step(int steps);
   // A drag counts pixels upwards from where it began, one step each, within the run that
   // was going on then. Its beginning commits an entry being typed, as a step does.
