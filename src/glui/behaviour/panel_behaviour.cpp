@@ -55,9 +55,7 @@ Reaction PanelBehaviour::handle(const Event &event) {
     return endPointer();
   case Event::Kind::Leave:
     if ((pointer_ == Pointer::Held || pointer_ == Pointer::Dragging) && hold_.seen) {
-      hold_.seen = false;
-      if (hold_.over)
-        hold_.offAt = event.time; // unseen, it waits as it does slid off
+      hold_.update(false, hold_.over, event.time);
       return {false, true};
     }
     return {};
@@ -133,10 +131,7 @@ Reaction PanelBehaviour::drag(const Event &event) {
     return {};
   Reaction r;
   if (!hold_.seen) { // the button is still down after all
-    hold_.seen = true;
-    if (hold_.over)
-      hold_.pressedAt += event.time - hold_.offAt;
-    hold_.servedAt = event.time;
+    hold_.update(true, hold_.over, event.time);
     r.redraw = true;
   }
   const int up = hold_.pressScreen.y - event.screen.y;
@@ -154,22 +149,28 @@ Reaction PanelBehaviour::drag(const Event &event) {
   return r;
 }
 
-// The hold waits while the pointer is off the pressed arrow: its time off counts neither
-// towards the first delay nor towards the repeat's growth.
+// A slide off the pressed arrow cancels it while it lasts; back over it, it goes on.
 Reaction PanelBehaviour::slide(const Event &event) {
   Spinner::Part part;
   const bool over = spinnerAt(event.at, part) == hold_.spinner &&
                     part == (hold_.direction > 0 ? Spinner::Part::Up : Spinner::Part::Down);
   if (over == hold_.over)
     return {};
-  hold_.over = over;
-  if (over) {
-    hold_.pressedAt += event.time - hold_.offAt;
-    hold_.servedAt = event.time;
-  } else {
-    hold_.offAt = event.time;
-  }
+  hold_.update(hold_.seen, over, event.time);
   return {false, true};
+}
+
+void PanelBehaviour::Hold::update(bool nowSeen, bool nowOver, Ms time) {
+  const bool went = seen && over;
+  seen = nowSeen;
+  over = nowOver;
+  const bool goes = seen && over;
+  if (went && !goes) {
+    offAt = time;
+  } else if (!went && goes) {
+    pressedAt += time - offAt;
+    servedAt = time;
+  }
 }
 
 Reaction PanelBehaviour::serve(Ms now) {
@@ -204,8 +205,6 @@ Reaction PanelBehaviour::key(Keystroke key) {
     }
     if (pointer_ == Pointer::Selecting)
       pointer_ = Pointer::Idle;
-    if (focused_)
-      focused_->setFocused(false);
     focus(*spinners_[next]);
     return r;
   }
@@ -233,6 +232,8 @@ Reaction PanelBehaviour::endPointer() {
 }
 
 void PanelBehaviour::focus(Spinner &spinner) {
+  if (focused_)
+    focused_->setFocused(false);
   focused_ = &spinner;
   spinner.setFocused(true);
   spinner.selectAll();

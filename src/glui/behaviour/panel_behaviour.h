@@ -137,8 +137,13 @@ private:
     double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
     bool seen = true; // false while the pointer is out of the panel's sight
-    bool over = true; // false while it is off the pressed arrow, which then waits
-    Ms offAt = 0;     // when it slid off or went unseen
+    bool over = true; // false while it is off the pressed arrow
+    Ms offAt = 0;     // when it began to wait
+
+    // The hold waits while it is unseen or off its arrow: the time it waits counts
+    // neither towards the first delay nor towards the repeat's growth, so no burst
+    // follows when it goes on.
+    void update(bool nowSeen, bool nowOver, Ms time);
   };
 
   struct Click {
@@ -155,7 +160,7 @@ private:
   Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
-  void focus(Spinner &spinner); // with its text selected
+  void focus(Spinner &spinner); // with its text selected, in place of any other
   Reaction blur();
 
   Font font_;

@@ -111,18 +111,17 @@ void onParentReshape(int width, int height) {
 void toFocusedBox(Keystroke key) {
   const Event e = keyEvent(key);
   bool focused = false;
+  PanelWindow *first = nullptr; // the first panel with a box
   forEachPanelOf(glutGetWindow(), [&](PanelWindow &p) {
     if (p.behaviour().focused()) {
       focused = true;
       p.handle(e);
+    } else if (!first && !p.behaviour().spinners().empty()) {
+      first = &p;
     }
   });
-  if (!focused && key.key == Key::Tab)
-    for (const auto &p : PanelWindow::all())
-      if (p->parent() == glutGetWindow() && !p->behaviour().spinners().empty()) {
-        p->handle(e);
-        break;
-      }
+  if (!focused && first && key.key == Key::Tab)
+    first->handle(e);
   updateIdle();
 }
 void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }
