@@ -1,6 +1,8 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes of it. The
 # program is a desktop animation, not a game: it goes to bin with its manual page in
 # section 1, and its package to the section x11, beside the other OpenGL demos.
+# Who makes the program, as the packages and the Windows version information name them.
+set(vendor "Tavrel Balls developers")
 # The Windows build has a layout of its own, packed as a zip.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
@@ -78,12 +80,12 @@ if(NOT PROJECT_IS_TOP_LEVEL)
 endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrel-balls)
-set(CPACK_PACKAGE_VENDOR "Tavrel Balls developers")
+set(CPACK_PACKAGE_VENDOR "${vendor}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bouncing balls in an open box, in 3-D")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavrel Balls developers <tavrel-balls@example.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${vendor} <tavrel-balls@example.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 # Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

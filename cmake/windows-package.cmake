@@ -46,7 +46,7 @@ if(NOT PROJECT_IS_TOP_LEVEL)
 endif()
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tavrel-balls)
-set(CPACK_PACKAGE_VENDOR "${windows_vendor}")
+set(CPACK_PACKAGE_VENDOR "${vendor}")
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
 # Everything in one folder of that name, which Explorer's "Extract All" makes.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

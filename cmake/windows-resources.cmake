@@ -6,7 +6,6 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_name LIMIT_COUNT 1)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE windows_copyright REGEX "^Copyright " LIMIT_COUNT 1)
 set(windows_copyright "${windows_copyright}. ${license_name}.")
 set(windows_description "Tavrel Balls: ${PROJECT_DESCRIPTION}")
-set(windows_vendor "Tavrel Balls developers")
 
 # The icon, drawn from the program's SVG at the sizes Windows shows (16 to 48 pixels for
 # title bars, the task bar and lists at 100 to 150 %, 256 for Explorer's large icons) and
