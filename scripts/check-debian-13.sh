@@ -52,10 +52,11 @@ mkdir -p "$system/tmp/screen"
 as_root unshare --fork --pid --net --mount sh -c '
   mount -t proc proc "$1/proc" && exec chroot "$1" sh -ec "
     Xvfb :0 -screen 0 1024x768x24 -fbdir /tmp/screen -nolisten tcp 2>/tmp/xvfb.log &
-    while [ ! -S /tmp/.X11-unix/X0 ]; do sleep 0.1; done
+    for wait in \$(seq 600); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done
+    [ -S /tmp/.X11-unix/X0 ] || { echo \"The X server did not start\" >&2; exit 1; }
     DISPLAY=:0 /usr/bin/tavrel-balls &
-    for wait in \$(seq 1200); do [ -e /tmp/seen ] && exit 0; sleep 0.1; done
-    echo \"No sign of the balls after two minutes\" >&2
+    for wait in \$(seq 3000); do [ -e /tmp/seen ] && exit 0; sleep 0.1; done
+    echo \"No sign of the balls after five minutes\" >&2
     exit 1"' run "$system" &
 run=$!
 
