@@ -76,11 +76,11 @@ links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
 
 # The program's tests are the release build's: they run whichever program they are given.
 release=$(build_dir release)
-cmake --build --preset release --target app_test program_panel_test window_class_test
+cmake --build --preset release
 status=0
 for name in package header-and-library; do
   echo "== the program's tests, against the program built against the installed GLUI ($name)"
   TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" \
-    ctest --test-dir "$release" --output-on-failure --no-tests=error -j 4 -R '^(App|Start|Panel|WindowClass)\.' || status=1
+    ctest --test-dir "$release" --output-on-failure --no-tests=error -j "$(nproc)" -L '^program$' || status=1
 done
 exit $status

@@ -39,10 +39,16 @@ runs+=("the web page in headless Chromium:web:$!")
 # release build's tests as soon as it is built, and the other builds compile and the code
 # is checked beside them. Each run's output is shown once it has ended.
 cmake --build --preset release --target tavrel-balls memcheck_run
-ctest --preset release --no-tests=error -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
+ctest --preset memcheck --no-tests=error >"$logs/memcheck.log" 2>&1 &
 runs+=("memcheck of the release build:memcheck:$!")
 cmake --build --preset release
-ctest --preset release -j "$jobs" -E '^memcheck$' >"$logs/release.log" 2>&1 &
+# The scripts and the test presets pick tests by their labels: a test without one would
+# drop out of them unseen.
+if ctest --preset release -N -LE . | grep '^ *Test *#'; then
+  echo "These tests carry no label (tests/CMakeLists.txt gives each its kind)" >&2
+  exit 1
+fi
+ctest --preset release -j "$jobs" -LE '^memcheck$' >"$logs/release.log" 2>&1 &
 runs+=("tests of the release build:release:$!")
 cmake --build --preset asan
 ctest --preset asan -j "$jobs" >"$logs/asan.log" 2>&1 &
