@@ -85,7 +85,8 @@ on_private_display() {
 # run's mark in its environment. Then it stops the Wine servers of prefixes under the
 # run's temporary folder, which every step's mktemp uses, and takes down mounts left
 # there. A step that fails is named at the end with the end of its log, and fails the run.
-job_names=() job_logs=() job_pids=() job_waited=() failed_steps=()
+job_names=() job_logs=() job_pids=() failed_steps=()
+job_waited=() # each job's status once waited for, empty until then
 job_root=
 
 # start_jobs: the run's temporary folder and mark; its steps end when it ends.
@@ -107,14 +108,14 @@ start_job() {
   TAVREL_RUN_MARK=$job_root "$@" >"$log" 2>&1 &
   job_pids+=("$!")
   set +m
-  job_names+=("$name") job_logs+=("$log") job_waited+=(false)
+  job_names+=("$name") job_logs+=("$log") job_waited+=("")
 }
 
-# wait_job INDEX: waits for a job and notes a failure.
+# wait_job INDEX: waits for a job and notes its status, and a failure.
 wait_job() {
   local status=0
   wait "${job_pids[$1]}" || status=$?
-  job_waited[$1]=true
+  job_waited[$1]=$status
   [ "$status" -eq 0 ] || failed_steps+=("${job_names[$1]} (status $status):${job_logs[$1]}")
 }
 
@@ -133,7 +134,7 @@ step() {
 wait_jobs() {
   local i
   for i in "${!job_pids[@]}"; do
-    ${job_waited[i]} && continue
+    [ -n "${job_waited[i]}" ] && continue
     wait_job "$i"
     echo "== ${job_names[i]}"
     cat "${job_logs[i]}"
@@ -171,13 +172,14 @@ end_jobs() {
   trap - EXIT INT TERM ERR
   set +e # everything is tried, whatever fails
   for i in "${!job_pids[@]}"; do
-    ${job_waited[i]} && continue
+    [ -n "${job_waited[i]}" ] && continue
     if kill -0 -- "-${job_pids[i]}" 2>/dev/null; then
       echo "== ended unfinished: ${job_names[i]}; the end of its log, ${job_logs[i]}:" >&2
       kill -TERM -- "-${job_pids[i]}" 2>/dev/null || true
     else
       wait_job "$i"
-      echo "== ${job_names[i]}, ended before; the end of its log, ${job_logs[i]}:" >&2
+      echo "== ${job_names[i]}, ended before the run, status ${job_waited[i]}; the end of" \
+        "its log, ${job_logs[i]}:" >&2
     fi
     tail -n 10 "${job_logs[i]}" >&2
   done
