@@ -1,20 +1,27 @@
 // The renderer's frames 1, 200 and 1000 at the program's starting settings, 800 by 600
 // with no panel, against the pictures of them checked in under tests/pictures.
 //
-// What counts as the same picture. Mesa's two software renderers, llvmpipe and softpipe,
-// shade a pixel up to 8 levels apart (softpipe about 0.65 darker on average), and now and
-// then cover a pixel on a ball's outline that the other leaves to the wall behind: 0 to 4
-// such pixels in a frame, 6 in these three together. Spheres of 40 by 40 facets instead
-// of 50 by 50 change nothing but the outlines, where 8 to 21 pixels of a frame, 32 in these
-// three, then differ by far more than a few levels. So:
-// - a pixel differs when a channel is more than 12 levels off, half again the renderers'
-//   largest difference in shading;
-// - the three pictures together may hold at most 12 such pixels: twice what the renderers
-//   make, under half what the coarser spheres make;
-// - and each channel's mean over a picture is within 2 levels of the reference's, three
-//   times the renderers' shift, so that a change of lighting too small for any one pixel
-//   to pass 12 levels still fails (light 2's linear attenuation at 0.02 instead of 0.01
-//   shifts the picture by 5 levels, light 1's red diffuse at 0.6 instead of 0.8 by 17).
+// Each of Mesa's two software renderers is held to pictures of its own: llvmpipe's in
+// tests/pictures (which the web page's check compares with too), softpipe's in
+// tests/pictures/softpipe. The test's environment names the renderer (GALLIUM_DRIVER, set
+// by tests/CMakeLists.txt), and the test fails if the window's context has another. The two
+// shade a pixel up to 8 levels apart (softpipe about 0.65 darker on average), more than a
+// ball's colour changed by 0.03 moves it (about 7 levels, or less where the ball is in
+// shade), so no one tolerance could hold both to one set of pictures and still see such a
+// change.
+//
+// What counts as the same picture, as measured. Either renderer draws its own pictures
+// again to the byte: with one rasterizing thread or many, and llvmpipe with 128-bit vectors
+// as well as 256 (LP_NUM_THREADS=1, LP_NATIVE_VECTOR_WIDTH=128). A ball's blue 0.33 instead
+// of 0.30 (the fifth ball) moves 1805 pixels of the three pictures by more than 2 levels
+// (at most 11), and each picture's mean by 0.014 levels at most; the first ball's red 0.97
+// instead of 1.0 moves 2014 pixels (at most 8). So:
+// - a pixel differs when a channel is more than 2 levels off, room for rounding on a
+//   processor that computes a little differently;
+// - the three pictures together may hold at most 12 such pixels, room for a few on the
+//   balls' outlines, where a pixel is the ball's or the wall's;
+// - and each channel's mean over a picture is within 0.5 levels of the reference's, so
+//   that a change of lighting too small for a pixel to pass 2 levels still fails.
 //
 // TAVREL_WRITE_PICTURES=directory writes the frames there instead of comparing them:
 // scripts/reference-pictures.sh remakes the checked-in pictures so.
@@ -33,13 +40,29 @@
 #include "balls.h"
 #include "scene.h"
 #include "support/png_file.h"
+#include "support/sim_frame.h"
 #include "support/test_window.h"
 
 namespace {
 
-constexpr int levelsOff = 12;       // a pixel with a channel further off differs
+constexpr int levelsOff = 2;        // a pixel with a channel further off differs
 constexpr int differingPixels = 12; // at most, over the three pictures together
-constexpr double meanShift = 2;     // levels, for each channel's mean over a picture
+constexpr double meanShift = 0.5;   // levels, for each channel's mean over a picture
+
+// The renderer the test's environment names, and the folder of its pictures.
+struct Renderer {
+  std::string name, pictures;
+};
+Renderer namedRenderer() {
+  const char *driver = std::getenv("GALLIUM_DRIVER");
+  const std::string name = driver ? driver : "";
+  const std::string pictures = TAVREL_PICTURES_DIR;
+  if (name == "llvmpipe")
+    return {name, pictures};
+  if (name == "softpipe")
+    return {name, pictures + "/softpipe"};
+  return {};
+}
 
 struct Difference {
   int pixels = 0;    // pixels with a channel more than levelsOff levels off
@@ -68,7 +91,12 @@ Difference compare(const Frame &actual, const Frame &reference) {
 std::string pictureName(int frame) { return "frame-" + std::to_string(frame) + ".png"; }
 
 TEST(ReferencePictures, FramesOneTwoHundredAndAThousandLookAsTheCheckedInPictures) {
+  const Renderer renderer = namedRenderer();
+  ASSERT_FALSE(renderer.name.empty())
+      << "GALLIUM_DRIVER names no renderer with pictures: llvmpipe or softpipe";
   openTestWindow("reference picture test", 800, 600);
+  const std::string drawnBy = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+  ASSERT_EQ(drawnBy.rfind(renderer.name, 0), 0u) << "the window's renderer is " << drawnBy;
   const char *writeTo = std::getenv("TAVREL_WRITE_PICTURES");
   velocity = 3.5f; // the starting settings, as the program's panel first shows them
   radius = 25;
@@ -78,12 +106,16 @@ TEST(ReferencePictures, FramesOneTwoHundredAndAThousandLookAsTheCheckedInPicture
   testing::Message seen; // each picture's differences, shown if it fails
   std::vector<std::pair<int, Frame>> drawn;
   for (int frame = 1; frame <= 1000; ++frame) {
+    // Only the pictured frames are drawn, the others simulated: softpipe takes some 44 ms
+    // a frame. A drawn frame advances the balls exactly as a simulated one (render_test).
+    if (frame != 1 && frame != 200 && frame != 1000) {
+      simulateFrame();
+      continue;
+    }
     // What the program's display callback does, without the swap.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     drawScene();
-    if (frame != 1 && frame != 200 && frame != 1000)
-      continue;
     SCOPED_TRACE(pictureName(frame));
     const Frame picture = readBackBuffer();
     ASSERT_EQ(picture.width, 800);
@@ -96,7 +128,7 @@ TEST(ReferencePictures, FramesOneTwoHundredAndAThousandLookAsTheCheckedInPicture
     Frame reference;
     std::string error;
     ASSERT_TRUE(
-        readPng(std::string(TAVREL_PICTURES_DIR) + "/" + pictureName(frame), reference, &error))
+        readPng(renderer.pictures + "/" + pictureName(frame), reference, &error))
         << error;
     ASSERT_EQ(reference.width, 800);
     ASSERT_EQ(reference.height, 600);
