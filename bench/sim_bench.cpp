@@ -5,13 +5,14 @@
 
 #include "allocation_counter.h"
 #include "balls.h"
+#include "settings.h"
 #include "support/sim_frame.h"
 
 namespace {
 
 void frame(benchmark::State &state) {
   radius = static_cast<int>(state.range(0));
-  velocity = 3.5f;
+  velocity = startingVelocity;
   initBalls();
   const long before = allocationCount();
   for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "settings.h"
 #include "spinner_model.h"
 
 namespace {
@@ -29,8 +30,8 @@ struct Setup {
 
 // The program's two spinners and a few others.
 const Setup setups[] = {
-    {glui::NumberKind::Float, 0, 35, glui::Limits::Clamp},
-    {glui::NumberKind::Int, 1, 100, glui::Limits::Clamp},
+    {glui::NumberKind::Float, velocityRange.low, velocityRange.high, glui::Limits::Clamp},
+    {glui::NumberKind::Int, radiusRange.low, radiusRange.high, glui::Limits::Clamp},
     {glui::NumberKind::Float, -1e30, 1e30, glui::Limits::Wrap},
     {glui::NumberKind::Int, -5, 5, glui::Limits::Wrap},
 };

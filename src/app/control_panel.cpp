@@ -3,6 +3,7 @@
 #include <GL/glui.h>
 
 #include "balls.h"
+#include "settings.h"
 
 // No callbacks: the spinners write the live settings, which the next frame reads.
 void attachPanel(int window) {
@@ -11,13 +12,11 @@ void attachPanel(int window) {
 
   GLUI_Spinner *velocitySpinner =
       panel->add_spinner("Velocity:", GLUI_SPINNER_FLOAT, &velocity, -1);
-  velocitySpinner->set_float_limits(0.0, 35.0, GLUI_LIMIT_CLAMP);
+  velocitySpinner->set_float_limits(velocityRange.low, velocityRange.high, GLUI_LIMIT_CLAMP);
 
   panel->add_column(false);
 
-  // The integer spinner takes its limits through the float call: the range is 1 to 100.
-  // At least 1 keeps the contact test from dividing by zero; at most 100 keeps each
-  // wall's two limits in order.
+  // The integer spinner takes its limits through the float call.
   GLUI_Spinner *radiusSpinner = panel->add_spinner("Radius:", GLUI_SPINNER_INT, &radius, -1);
-  radiusSpinner->set_float_limits(1.0, 100.0, GLUI_LIMIT_CLAMP);
+  radiusSpinner->set_float_limits(radiusRange.low, radiusRange.high, GLUI_LIMIT_CLAMP);
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "settings.h"
+
 Ball balls[numBalls];
-float velocity = 3.5f;
-int radius = 25;
+float velocity = startingVelocity;
+int radius = startingRadius;
 
 void initBalls() {
   static const float startDirections[numBalls][3] = {

@@ -15,8 +15,9 @@ constexpr int numBalls = 5;
 extern Ball balls[numBalls];
 
 // Live settings, written only by the control panel and read afresh at every use.
-extern float velocity; // speed factor, kept within 0..35
-extern int radius;     // radius of every ball, kept within 1..100
+// Their ranges and starting values are in settings.h.
+extern float velocity; // speed factor
+extern int radius;     // radius of every ball
 
 // Writes the starting table: the five balls on a line parallel to z, 70 apart.
 void initBalls();
