@@ -25,7 +25,7 @@ case "${1:-}" in
 esac
 
 install_packages wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
-  libx11-dev libxtst-dev freeglut3-dev icoutils unzip python3
+  libx11-dev libxtst-dev libpng-dev freeglut3-dev icoutils unzip python3
 scripts/windows.sh >/dev/null
 zip=$PWD/$(ls build/windows/tavrel-balls-*-windows-x86_64.zip)
 cmake -S tests/wine -B build/wine-test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
