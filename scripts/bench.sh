@@ -18,6 +18,7 @@ on_wide_display() {
 }
 
 "$bench/sim_bench"
+# shellcheck disable=SC2016 # the shell it starts expands them
 on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu"' benchmarks "$bench"
 
 frames=10

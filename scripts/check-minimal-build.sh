@@ -19,6 +19,7 @@ as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${build_packa
   "$VERSION_CODENAME" "$root/system" >/dev/null
 mkdir -p "$root/system/src"
 git ls-files -z | tar --null -T - -c | tar -x -C "$root/system/src"
+# shellcheck disable=SC2016 # the shell it starts expands them
 as_root chroot "$root/system" sh -ec '
   cd /src
   cmake -S . -B build -DBUILD_TESTING=OFF >/tmp/configure.log ||

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Checks the code's health: clang-format with the checked-in style on every file, and
-# clang-tidy with the checked-in checks, every finding an error, on the program's, the
-# toolkit's, the benchmarks', the fuzz targets' and the web page's code, and with --all on
-# the tests' too. That more than doubles its time, as clang-tidy reads through all of
-# GoogleTest's and X's headers for each test; the test run leaves it out, and the tests
-# are held to the compiler's warnings, as errors, in every build. Each file is checked as
-# the release, fuzz or web build compiles it, so it installs what those need and
-# configures them, each in a folder of its own under build/lint (it need not build
-# them), where no build or test of those presets is disturbed.
+# Checks the code's health: clang-format with the checked-in style on every file, every
+# shell script with shellcheck, and clang-tidy with the checked-in checks, every finding
+# an error, on the program's, the toolkit's, the benchmarks', the fuzz targets' and the
+# web page's code, and with --all on the tests' too. That more than doubles its time, as
+# clang-tidy reads through all of GoogleTest's and X's headers for each test; the test
+# run leaves it out, and the tests are held to the compiler's warnings, as errors, in
+# every build. Each file is checked as the release, fuzz or web build compiles it, so it
+# installs what those need and configures them, each in a folder of its own under
+# build/lint (it need not build them), where no build or test of those presets is
+# disturbed.
 #   scripts/lint.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +38,13 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
+
+# Every shell script, by its name or its first line, with the files it sources (-x).
+mapfile -t shell_scripts < <(
+  git ls-files -z | xargs -0 awk 'FNR == 1 { if (/^#!.*[\/ ](ba)?sh$/ || FILENAME ~ /\.sh$/)
+    print FILENAME; nextfile }' | sort)
+echo "shellcheck: ${#shell_scripts[@]} files"
+shellcheck -x "${shell_scripts[@]}"
 
 # Each file is checked with the build that compiles it; headers are checked through them.
 # Only findings are shown, not the compiler's count of the warnings it hid.

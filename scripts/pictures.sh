@@ -19,6 +19,7 @@ trap 'rm -rf "$frames"' EXIT
 
 # The window is 800 by 600 at (50, 50) on a server with no window manager; the Radius
 # box is at (245, 580) in it.
+# shellcheck disable=SC2016 # the shell it starts expands them
 on_private_display bash -c '
   "$1" & pid=$!
   xdotool search --sync --onlyvisible --name "^Tavrel Balls\$" >/dev/null

@@ -127,9 +127,7 @@ TEST(ReferencePictures, FramesOneTwoHundredAndAThousandLookAsTheCheckedInPicture
 
     Frame reference;
     std::string error;
-    ASSERT_TRUE(
-        readPng(renderer.pictures + "/" + pictureName(frame), reference, &error))
-        << error;
+    ASSERT_TRUE(readPng(renderer.pictures + "/" + pictureName(frame), reference, &error)) << error;
     ASSERT_EQ(reference.width, 800);
     ASSERT_EQ(reference.height, 600);
     const Difference d = compare(picture, reference);
