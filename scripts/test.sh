@@ -1,15 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release build, the sanitizer build (address and
-# undefined behaviour) and the fuzz targets, checks the code's health (clang-format,
-# clang-tidy, shellcheck), runs every test of both builds while it replays the fuzz
-# corpora, fuzzes for a bounded time and checks the Windows build and its zip under Wine,
-# builds the program against the toolkit installed as a GLUI, checks that the downloads
-# (the zip, the .exe and the Debian package) build the same twice and that the program
-# builds and its package runs on Debian 13 and checks the web page in headless Chromium,
-# then checks the Debian package: lintian, installed with apt-get, run, and removed.
-# CTest starts the virtual X servers the tests need. Each step runs in a process group of
-# its own and is ended, with what it started, when the run ends however it ends; each
-# uses build folders that no other step uses meanwhile.
+# Installs what is missing and runs everything: every build, test and check of the tree
+# (the README's "Test it" lists them). Each step runs in a process group of its own and
+# is ended, with what it started, when the run ends however it ends (scripts/common.sh);
+# each uses build folders that no other step uses meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
