@@ -166,6 +166,12 @@ run_leftovers() {
   return 0
 }
 
+# still_running PID: whether the process runs, not ended and only waiting to be waited for.
+still_running() {
+  local state
+  state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+}
+
 # end_jobs: ends whatever the run's steps left running (the trap of start_jobs).
 end_jobs() {
   local status=$? i prefix mount tries
@@ -174,7 +180,7 @@ end_jobs() {
   set +e # everything is tried, whatever fails
   for i in "${!job_pids[@]}"; do
     [ -n "${job_waited[i]}" ] && continue
-    if kill -0 -- "-${job_pids[i]}" 2>/dev/null; then
+    if still_running "${job_pids[i]}"; then
       echo "== ended unfinished: ${job_names[i]}; the end of its log, ${job_logs[i]}:" >&2
       kill -TERM -- "-${job_pids[i]}" 2>/dev/null || true
     else
