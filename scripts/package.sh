@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian source package and its binary packages from debian/, as a Debian
 # developer would: the upstream tarball made from the last commit (git archive; from the
-# tree itself where there is no git), unpacked in a folder of its own, the build
+# tree itself where there is no git), without debian/, which goes into the Debian tarball
+# alone, unpacked in a folder of its own with debian/ added, the build
 # dependencies that debian/control names installed, then dpkg-buildpackage. Everything
 # lands in build/package/: the .dsc, the upstream and Debian tarballs, the .deb and its
 # -dbgsym .deb, the .buildinfo and the .changes, and the build's log. Prints the
@@ -52,13 +53,13 @@ if [ "$made_from" != "a tree without git" ]; then
   if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "Note: the packages are made from the last commit; the tree's uncommitted changes are not in them" >&2
   fi
-  git archive --format=tar --prefix="$name-$upstream/" HEAD | gzip -9n >"$orig"
+  git archive --format=tar --prefix="$name-$upstream/" HEAD ':!debian' | gzip -9n >"$orig"
 else
   # Without git the tarball holds the tree as it is, but for what builds leave, stamped
   # with the helper's time, in a fixed order, owned by no one in particular.
   time=$(stamp_with_commit_time && echo "$SOURCE_DATE_EPOCH")
   tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$time" \
-    --exclude=./build --exclude=./tests/web/node_modules \
+    --exclude=./build --exclude=./tests/web/node_modules --exclude=./debian \
     --transform="s|^\.|$name-$upstream|" -c . | gzip -9n >"$orig"
 fi
 
@@ -66,6 +67,11 @@ work=$(mktemp -d "$PWD/build/package-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$orig" -C "$work"
 cp "$orig" "$work/"
+if [ "$made_from" != "a tree without git" ]; then
+  git archive --format=tar HEAD debian | tar -x -C "$work/$name-$upstream"
+else
+  cp -r debian "$work/$name-$upstream/"
+fi
 cd "$work/$name-$upstream"
 echo "Installing the build dependencies that debian/control names"
 apt_get build-dep ./ >/dev/null
