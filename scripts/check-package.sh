@@ -59,8 +59,11 @@ for file in /etc/subuid /etc/subgid; do
 done
 
 echo "== a fresh Debian 12 system"
+# With apt's package lists and apt-ftparchive, with which autopkgtest offers the packages
+# under test to apt in it.
 image=$work/debian-12.tar
-as_root mmdebstrap --quiet --variant=buildd bookworm "$image" >/dev/null
+as_root mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=cleanup/apt/lists \
+  bookworm "$image" >/dev/null
 echo "Made in $((SECONDS - started)) s ($(du -m "$image" | cut -f1) MB)"
 
 echo "== sbuild in it: the source package built as Debian's build daemons build it"
