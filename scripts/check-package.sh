@@ -93,7 +93,7 @@ fi
 
 echo "== autopkgtest on the packages sbuild built, each test in a copy of that system"
 rc=0
-autopkgtest --output-dir "$work/autopkgtest" "$built"/*.changes -- \
+autopkgtest --output-dir "$work/autopkgtest" "$built"/*.deb "$packages"/*.dsc -- \
   unshare --tarball "$image" >"$work/autopkgtest.log" 2>&1 || rc=$?
 sed -n '/^[a-z-]* *\(PASS\|FAIL\|SKIP\|FLAKY\)/p' "$work/autopkgtest/summary" 2>/dev/null || true
 if [ "$rc" -ne 0 ]; then

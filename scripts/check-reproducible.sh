@@ -40,7 +40,8 @@ build() {
     cd "$src"
     umask "$mask"
     unset SOURCE_DATE_EPOCH
-    export TZ=$tz LC_ALL=$locale LOCPATH=$root/locales XDG_CACHE_HOME=$root/$name/cache
+    export LOCPATH=$root/locales
+    export TZ=$tz LC_ALL=$locale XDG_CACHE_HOME=$root/$name/cache
     [ ! -e .git ] || { echo "The source package holds a git checkout" >&2; exit 1; }
     for what in "$@"; do
       case $what in
