@@ -30,9 +30,9 @@ started=$SECONDS
 
 echo "A fresh Debian 13 ($release) with ${system_packages[*]}, and $(basename "$deb") installed with apt"
 as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${system_packages[*]}")" \
-  --customize-hook="mkdir \"\$1/tmp/package\"" \
-  --customize-hook="copy-in $(cd "$packages" && echo *.dsc *.tar.* *.deb *.buildinfo *.changes | sed "s|[^ ]*|$packages/&|g") /tmp/package" \
-  --customize-hook="chroot \"\$1\" apt-get install -y -qq /tmp/package/$(basename "$deb") >/dev/null" \
+  --customize-hook="mkdir \"\$1/srv/package\"" \
+  --customize-hook="copy-in $(cd "$packages" && echo *.dsc *.tar.* *.deb *.buildinfo *.changes | sed "s|[^ ]*|$packages/&|g") /srv/package" \
+  --customize-hook="chroot \"\$1\" apt-get install -y -qq /srv/package/$(basename "$deb") >/dev/null" \
   "$release" "$system" >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's own fields
 echo "Made in $((SECONDS - started)) s: $(as_root chroot "$system" dpkg-query -W | wc -l) packages," \
@@ -41,7 +41,7 @@ echo "Made in $((SECONDS - started)) s: $(as_root chroot "$system" dpkg-query -W
 # shellcheck disable=SC2016 # expanded by the shell in that system
 as_root chroot "$system" sh -ec '
   echo "lintian $(lintian --version | cut -d" " -f2) on the packages:"
-  lintian --pedantic --display-info --fail-on error,warning /tmp/package/*.changes \
+  lintian --pedantic --display-info --fail-on error,warning /srv/package/*.changes \
     2>/tmp/lintian.errors || { cat /tmp/lintian.errors >&2; echo "lintian found errors or warnings" >&2; exit 1; }
   grep -v "running with root privileges" /tmp/lintian.errors >&2 || true
   echo "(end of lintian'"'"'s findings)"
