@@ -7,11 +7,12 @@
 #   or warning fails; appstreamcli validate --pedantic on the package's AppStream
 #   metadata: any warning fails;
 # - one fresh Debian 12 system for the run (mmdebstrap, the variant a build daemon has),
-#   as a tarball that serves each of the following afresh: sbuild builds the source
-#   package in it, as Debian's build daemons do (unshare mode), and autopkgtest runs the
-#   package's tests (debian/tests) against the packages sbuild built, installed with apt
-#   in a copy of it (autopkgtest-virt-unshare): the installed program shows its five
-#   balls, its start-up tests pass, and removing and purging it leaves nothing behind.
+#   as a tarball that serves each of the following afresh: autopkgtest runs the
+#   package's tests (debian/tests) against the packages, installed with apt in a copy of
+#   it (autopkgtest-virt-unshare): the installed program shows its five balls, its
+#   start-up tests pass, and removing and purging it leaves nothing behind; beside it
+#   sbuild builds the source package in another copy, as Debian's build daemons do
+#   (unshare mode), and compares the packages it makes with these.
 # The packages are scripts/package.sh's, built once per run for every check that needs
 # them. A step that cannot run fails the check; autopkgtest's skipping a test fails it.
 set -euo pipefail
@@ -66,16 +67,31 @@ as_root mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=cleanup/a
   bookworm "$image" >/dev/null
 echo "Made in $((SECONDS - started)) s ($(du -m "$image" | cut -f1) MB)"
 
-echo "== sbuild in it: the source package built as Debian's build daemons build it"
+# sbuild and autopkgtest run side by side: autopkgtest tests the packages built here, and
+# sbuild's build shows that the build daemons' would be the very same.
 built=$packages/debian-12
 rm -rf "$built"
 mkdir -p "$built"
-if sbuild --chroot-mode=unshare --chroot="$image" --dist=bookworm --no-run-lintian \
+sbuild --chroot-mode=unshare --chroot="$image" --dist=bookworm --no-run-lintian \
   --no-run-autopkgtest --no-run-piuparts --no-apt-upgrade --build-dir="$built" \
-  "$packages"/*.dsc >"$work/sbuild.log" 2>&1; then
-  echo "Built: $(cd "$built" && echo *.deb)"
-  # A second build, elsewhere: the same packages unless the two systems' tools differ
-  # (this machine's may be older or newer), which their .buildinfo files show.
+  "$packages"/*.dsc >"$work/sbuild.log" 2>&1 &
+sbuild=$!
+
+echo "== autopkgtest on the packages, each test in a fresh copy of that system"
+rc=0
+autopkgtest --output-dir "$work/autopkgtest" "$packages"/*.deb "$packages"/*.dsc -- \
+  unshare --tarball "$image" >"$work/autopkgtest.log" 2>&1 || rc=$?
+cat "$work/autopkgtest/summary" 2>/dev/null || true
+if [ "$rc" -ne 0 ]; then
+  cat "$work/autopkgtest.log"
+  echo "autopkgtest did not pass every test (status $rc)" >&2
+  status=1
+fi
+
+echo "== sbuild in it: the source package built as Debian's build daemons build it"
+if wait "$sbuild"; then
+  # The same packages, unless the two systems' tools differ (this machine's may be older
+  # or newer), which their .buildinfo files show.
   for deb in "$built"/*.deb; do
     if cmp -s "$deb" "$packages/$(basename "$deb")"; then
       echo "The same as this machine's build: $(basename "$deb")"
@@ -88,17 +104,6 @@ if sbuild --chroot-mode=unshare --chroot="$image" --dist=bookworm --no-run-linti
 else
   tail -n 60 "$built"/*.build 2>/dev/null || cat "$work/sbuild.log"
   echo "sbuild could not build the source package" >&2
-  exit 1
-fi
-
-echo "== autopkgtest on the packages sbuild built, each test in a copy of that system"
-rc=0
-autopkgtest --output-dir "$work/autopkgtest" "$built"/*.deb "$packages"/*.dsc -- \
-  unshare --tarball "$image" >"$work/autopkgtest.log" 2>&1 || rc=$?
-sed -n '/^[a-z-]* *\(PASS\|FAIL\|SKIP\|FLAKY\)/p' "$work/autopkgtest/summary" 2>/dev/null || true
-if [ "$rc" -ne 0 ]; then
-  cat "$work/autopkgtest.log"
-  echo "autopkgtest did not pass every test (status $rc)" >&2
   status=1
 fi
 echo "Checked in $((SECONDS - started)) s"
