@@ -8,8 +8,9 @@
 # - against a copy of the header and the library alone, without the package files,
 #   found by cmake/FindGLUI.cmake, as the app preset configures it (the program alone).
 # Each program must link the installed library, not the toolkit's sources, and passes
-# the program's tests (the release build's, which watch the program from outside) on a
-# private X server.
+# the program's tests (ctest -L program, which watch the program from outside, built in
+# the first of those folders) on a private X server. It uses no build folder of the
+# tree's own but build/glui.
 #   scripts/check-system-glui.sh [--whole-tree]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,8 @@ configure_and_build() {
     { echo "It did not find the installed GLUI as expected: $expected" >&2; cat "$work/$name.log" >&2; exit 1; }
   if [ "$name" = package ] && $whole_tree; then
     cmake --build "$work/build-$name"
+  elif [ "$name" = package ]; then
+    cmake --build "$work/build-$name" --target tavrel-balls program_tests
   else
     cmake --build "$work/build-$name" --target tavrel-balls
   fi
@@ -74,13 +77,12 @@ configure_and_build header-and-library app "The program uses the installed GLUI:
   -DCMAKE_PREFIX_PATH="$work/bare"
 links "$work/build-header-and-library/bin/tavrel-balls" "$work/bare/lib"
 
-# The program's tests are the release build's: they run whichever program they are given.
-release=$(build_dir release)
-cmake --build --preset release --target app_test program_panel_test window_class_test
+# The program's tests, built with the first: they run whichever program they are given.
 status=0
 for name in package header-and-library; do
   echo "== the program's tests, against the program built against the installed GLUI ($name)"
   TAVREL_BALLS_PROGRAM="$work/build-$name/bin/tavrel-balls" \
-    ctest --test-dir "$release" --output-on-failure --no-tests=error -j 4 -R '^(App|Start|Panel|WindowClass)\.' || status=1
+    ctest --test-dir "$work/build-package" --output-on-failure --no-tests=error -j "$(nproc)" \
+    -L '^program$' || status=1
 done
 exit $status

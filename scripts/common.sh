@@ -84,3 +84,135 @@ stamp_with_commit_time() {
 on_private_display() {
   scripts/private-display.sh "$@"
 }
+
+# The steps of a run (scripts/test.sh), beside each other or one after another, each with
+# its output in a log and in a process group of its own, so that everything it starts can
+# be ended with it: when the run ends, by success, failure or interrupt, end_jobs ends
+# each step still running, and what has left its group (a Wine server, which detaches; a
+# browser, which puppeteer starts in a group of its own): every process that carries the
+# run's mark in its environment. Then it stops the Wine servers of prefixes under the
+# run's temporary folder, which every step's mktemp uses, and takes down mounts left
+# there. A step that fails is named at the end with the end of its log, and fails the run.
+job_names=() job_logs=() job_pids=() job_waited=() failed_steps=()
+job_root=
+
+# start_jobs: the run's temporary folder and mark; its steps end when it ends.
+start_jobs() {
+  job_root=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-run.XXXXXX")
+  export TMPDIR=$job_root
+  trap end_jobs EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'echo "The run stopped where this failed: $BASH_COMMAND" >&2' ERR
+}
+
+# start_job NAME LOG COMMAND...: runs the command in the background in a process group of
+# its own (job control, for that moment), its output in LOG.
+start_job() {
+  local name=$1 log=$2
+  shift 2
+  set -m
+  TAVREL_RUN_MARK=$job_root "$@" >"$log" 2>&1 &
+  job_pids+=("$!")
+  set +m
+  job_names+=("$name") job_logs+=("$log") job_waited+=(false)
+}
+
+# wait_job INDEX: waits for a job and notes a failure.
+wait_job() {
+  local status=0
+  wait "${job_pids[$1]}" || status=$?
+  job_waited[$1]=true
+  [ "$status" -eq 0 ] || failed_steps+=("${job_names[$1]} (status $status):${job_logs[$1]}")
+}
+
+# step NAME LOG COMMAND...: runs the command as a job and waits for it, its output shown
+# as it comes.
+step() {
+  echo "== $1"
+  start_job "$@"
+  local last=$((${#job_pids[@]} - 1))
+  tail -n +1 -f --pid="${job_pids[last]}" "${job_logs[last]}" &
+  wait_job "$last"
+  wait "$!" || true
+}
+
+# wait_jobs: waits for each job in the order they were started and shows its log.
+wait_jobs() {
+  local i
+  for i in "${!job_pids[@]}"; do
+    ${job_waited[i]} && continue
+    wait_job "$i"
+    echo "== ${job_names[i]}"
+    cat "${job_logs[i]}"
+  done
+}
+
+# report_steps: names each failed step with the end of its log; fails if any failed.
+report_steps() {
+  local failed
+  [ ${#failed_steps[@]} -eq 0 ] && return 0
+  for failed in "${failed_steps[@]}"; do
+    echo "== FAILED: ${failed%:*}; the end of its log, ${failed##*:}:" >&2
+    tail -n 25 "${failed##*:}" >&2
+  done
+  failed_steps=()
+  return 1
+}
+
+# The processes that carry the run's mark in their environment, and the process groups
+# of its steps that still hold a process.
+run_leftovers() {
+  local pid
+  grep -lzxF "TAVREL_RUN_MARK=$job_root" /proc/[0-9]*/environ 2>/dev/null |
+    sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
+  for pid in "${job_pids[@]}"; do
+    kill -0 -- "-$pid" 2>/dev/null && echo "-$pid"
+  done
+  return 0
+}
+
+# end_jobs: ends whatever the run's steps left running (the trap of start_jobs).
+end_jobs() {
+  local status=$? i prefix mount tries
+  local -a left
+  trap - EXIT INT TERM ERR
+  set +e # everything is tried, whatever fails
+  for i in "${!job_pids[@]}"; do
+    ${job_waited[i]} && continue
+    if kill -0 -- "-${job_pids[i]}" 2>/dev/null; then
+      echo "== ended unfinished: ${job_names[i]}; the end of its log, ${job_logs[i]}:" >&2
+      kill -TERM -- "-${job_pids[i]}" 2>/dev/null || true
+    else
+      wait_job "$i"
+      echo "== ${job_names[i]}, ended before; the end of its log, ${job_logs[i]}:" >&2
+    fi
+    tail -n 10 "${job_logs[i]}" >&2
+  done
+  for prefix in "$job_root"/tavrel-wine.*; do
+    if [ -d "$prefix" ] && command -v wineserver >/dev/null; then
+      WINEPREFIX=$prefix timeout 20 wineserver -k 2>/dev/null || true
+    fi
+  done
+  # The steps' own clean-up (their traps, puppeteer ending its browser) gets two seconds,
+  # what is left after it five more, and then it is killed.
+  for tries in $(seq 40); do
+    mapfile -t left < <(run_leftovers)
+    [ ${#left[@]} -eq 0 ] && break
+    if [ "$tries" -eq 8 ]; then
+      echo "Ending what the run left behind: $(ps -o pid=,args= -p "${left[*]#-}" | tr '\n' ';')" >&2
+      kill -TERM -- "${left[@]}" 2>/dev/null || true
+    elif [ "$tries" -eq 28 ]; then
+      echo "Killing what the run left behind: ${left[*]}" >&2
+      kill -KILL -- "${left[@]}" 2>/dev/null || true
+    fi
+    sleep 0.25
+  done
+  # Mounts left in the run's folder (a system made for a check) go before the folder.
+  findmnt -rn -o TARGET | { grep -F "$job_root/" || true; } | sort -r | while read -r mount; do
+    as_root umount -l "$mount" || true
+  done
+  rm -rf --one-file-system "$job_root" 2>/dev/null || as_root rm -rf --one-file-system "$job_root"
+  [ "$status" -ne 0 ] || report_steps || status=1
+  exit "$status"
+}

@@ -6,7 +6,8 @@
 # GoogleTest's and X's headers for each test; the test run leaves it out, and the tests
 # are held to the compiler's warnings, as errors, in every build. Each file is checked as
 # the release, fuzz or web build compiles it, so it installs what those need and
-# configures them (it need not build them).
+# configures them, each in a folder of its own under build/lint (it need not build
+# them), where no build or test of those presets is disturbed.
 #   scripts/lint.sh [--all]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,10 @@ case "${1:-}" in
 esac
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" emscripten
-release=$(build_dir release)
-fuzz=$(build_dir fuzz)
+lint_builds=build/lint
+for preset in release fuzz web; do
+  cmake --preset "$preset" -B "$lint_builds/$preset" >/dev/null
+done
 
 # The toolkit's layers below its GLUT side know nothing of GL, GLU, GLUT or GLUI's header.
 # Their targets' include paths keep them from the layers above; system headers are found
@@ -37,33 +40,33 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 # Each file is checked with the build that compiles it; headers are checked through them.
 # Only findings are shown, not the compiler's count of the warnings it hid.
+#   tidy DATABASE [CLANG-TIDY-ARGUMENTS...] -- FILES...
 tidy() {
-  local database=$1
+  local database=$1 arguments=()
   shift
-  printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
+  while [ "$1" != -- ]; do
+    arguments+=("$1")
+    shift
+  done
+  shift
+  echo "clang-tidy: $# files as $(basename "$database") builds them"
+  printf '%s\n' "$@" |
+    xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet "${arguments[@]}" 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
 mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*') # web: below
+tidy "$lint_builds/release" -- "${built[@]}"
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
-echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
-tidy "$release" "${built[@]}"
-tidy "$fuzz" "${fuzzed[@]}"
+tidy "$lint_builds/fuzz" -- "${fuzzed[@]}"
 
 # The web page's code, checked as the web build compiles it, with emscripten's own flags
-# from em++ --cflags added, as clang-tidy's own clang knows no emscripten. The web build is
-# configured in a folder of its own, as the page's check may be building the web preset's
-# meanwhile. The page runs one thread, for which clang turns thread-safe statics off and
-# would then report every global declared in a header; -pthread gives the check the
-# desktop's thread model back.
-web_build=build/web-lint
-cmake --preset web -B "$web_build" >/dev/null
+# from em++ --cflags added, as clang-tidy's own clang knows no emscripten. The page runs
+# one thread, for which clang turns thread-safe statics off and would then report every
+# global declared in a header; -pthread gives the check the desktop's thread model back.
 mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
 read -ra web_flags < <(em++ --cflags | sed 's/-mllvm [^ ]*//g; s/-fno-threadsafe-statics//')
 web_args=()
 for flag in "${web_flags[@]}" -pthread; do web_args+=("--extra-arg=$flag"); done
-echo "clang-tidy: ${#web[@]} files of the web page"
-printf '%s\n' "${web[@]}" |
-  xargs -P "$(nproc)" -n 1 clang-tidy -p "$web_build" --quiet "${web_args[@]}" 2>&1 |
-  { grep -v '^[0-9]* warnings\? generated\.$' || true; }
+tidy "$lint_builds/web" "${web_args[@]}" -- "${web[@]}"
 
 echo "No findings."

@@ -1,68 +1,66 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build, the sanitizer build (address and
 # undefined behaviour) and the fuzz targets, checks the code's health (clang-format,
-# clang-tidy), runs every test of both builds while it replays the fuzz corpora, fuzzes
-# for a bounded time and checks the Windows build and its zip under Wine, builds the
-# program against the toolkit installed as a GLUI, checks that the downloads (the zip, the
-# .exe and the Debian package) build the same twice and that the program builds and its
-# package runs on Debian 13 and checks the web page in headless Chromium, then checks the
-# Debian package: lintian, installed with apt-get, run, and removed. CTest starts the
-# virtual X servers the tests need.
+# clang-tidy, shellcheck), runs every test of both builds while it replays the fuzz
+# corpora, fuzzes for a bounded time and checks the Windows build and its zip under Wine,
+# builds the program against the toolkit installed as a GLUI, checks that the downloads
+# (the zip, the .exe and the Debian package) build the same twice and that the program
+# builds and its package runs on Debian 13 and checks the web page in headless Chromium,
+# then checks the Debian package: lintian, installed with apt-get, run, and removed.
+# CTest starts the virtual X servers the tests need. Each step runs in a process group of
+# its own and is ended, with what it started, when the run ends however it ends; each
+# uses build folders that no other step uses meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 jobs=$(nproc)
-logs=$(build_dir release)/test-logs
+release=$(build_dir release)
+logs=$release/test-logs
 mkdir -p "$logs"
 for preset in asan fuzz; do build_dir "$preset" >/dev/null; done
+start_jobs
 
 # The Windows check starts first: most of its time goes to fetching and installing Wine
 # and MinGW-w64, which the builds below need not wait for.
-scripts/check-windows.sh >"$logs/windows.log" 2>&1 &
-runs=("the Windows build under Wine:windows:$!")
+start_job "the Windows build under Wine" "$logs/windows.log" scripts/check-windows.sh
 # So do the release checks, which build in folders of their own: the downloads built twice
 # from clean and compared, and the program on Debian 13, whose time goes mostly to
 # fetching and unpacking that system. They yield the processor to the builds and tests,
 # memcheck above all, which take longer.
-nice -n 10 scripts/check-reproducible.sh >"$logs/reproducible.log" 2>&1 &
-runs+=("reproducible downloads:reproducible:$!")
-nice -n 10 scripts/check-debian-13.sh >"$logs/debian-13.log" 2>&1 &
-runs+=("the program on Debian 13:debian-13:$!")
-
+start_job "reproducible downloads" "$logs/reproducible.log" nice -n 10 scripts/check-reproducible.sh
+start_job "the program on Debian 13" "$logs/debian-13.log" nice -n 10 scripts/check-debian-13.sh
 # The web page, built with emscripten and checked in headless Chromium, beside the rest.
-scripts/check-web.sh >"$logs/web.log" 2>&1 &
-runs+=("the web page in headless Chromium:web:$!")
+start_job "the web page in headless Chromium" "$logs/web.log" scripts/check-web.sh
 
-# Memcheck, the longest test, starts as soon as the program is built; the rest of the
-# release build's tests as soon as it is built, and the other builds compile and the code
-# is checked beside them. Each run's output is shown once it has ended.
+# Memcheck, the longest test, starts as soon as the program is built, from its own folder
+# of the build (tests/memcheck), whose results are its own; the rest of the release
+# build's tests as soon as it is built, and the other builds compile and the code is
+# checked beside them. Each run's output is shown once it has ended.
 cmake --build --preset release --target tavrel-balls memcheck_run
-ctest --preset release --no-tests=error -R '^memcheck$' >"$logs/memcheck.log" 2>&1 &
-runs+=("memcheck of the release build:memcheck:$!")
+start_job "memcheck of the release build" "$logs/memcheck.log" \
+  ctest --test-dir "$release/tests/memcheck" --output-on-failure --no-tests=error -L '^memcheck$'
 cmake --build --preset release
-ctest --preset release -j "$jobs" -E '^memcheck$' >"$logs/release.log" 2>&1 &
-runs+=("tests of the release build:release:$!")
+# The scripts and the test presets pick tests by their labels: a test without one would
+# drop out of them unseen.
+if ctest --preset release -N -LE . | grep '^ *Test *#'; then
+  echo "These tests carry no label (tests/CMakeLists.txt gives each its kind)" >&2
+  exit 1
+fi
+start_job "tests of the release build" "$logs/release.log" \
+  ctest --preset release -j "$jobs" --no-tests=error -LE '^memcheck$'
 cmake --build --preset asan
-ctest --preset asan -j "$jobs" >"$logs/asan.log" 2>&1 &
-runs+=("tests of the sanitizer build:asan:$!")
+start_job "tests of the sanitizer build" "$logs/asan.log" ctest --preset asan -j "$jobs" --no-tests=error
 cmake --build --preset fuzz
-ctest --preset fuzz >"$logs/fuzz.log" 2>&1 &
-runs+=("fuzzing:fuzz:$!")
+start_job "fuzzing" "$logs/fuzz.log" ctest --preset fuzz --no-tests=error
 
-status=0
-echo "== code health"
-scripts/lint.sh || status=1
-echo "== the program against an installed GLUI"
-scripts/check-system-glui.sh || status=1
-for run in "${runs[@]}"; do
-  IFS=: read -r what log pid <<<"$run"
-  wait "$pid" || status=1
-  echo "== $what"
-  cat "$logs/$log.log"
-done
+# Both configure builds of their own (build/lint, and the installed GLUI's in a temporary
+# folder), so they run while the tests above use theirs.
+step "code health" "$logs/lint.log" scripts/lint.sh
+step "the program against an installed GLUI" "$logs/system-glui.log" scripts/check-system-glui.sh
+wait_jobs
 
-echo "== the Debian package"
-scripts/check-package.sh || status=1
-exit $status
+# After every other step: it installs the package for the release build's tests.
+step "the Debian package" "$logs/package.log" scripts/check-package.sh
+report_steps || exit 1
