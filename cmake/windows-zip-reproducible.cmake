@@ -3,8 +3,8 @@
 # owner and mode as they are on disk, writes the modification time in local time, and
 # adds the files in the order the file system lists them.
 if(CPACK_TAVREL_SOURCE_DATE_EPOCH STREQUAL "")
-  message(WARNING "No source time (SOURCE_DATE_EPOCH, or a git checkout) was known when the "
-                  "build was configured: the zip is not made reproducible")
+  message(WARNING "SOURCE_DATE_EPOCH was not set when the build was configured: the zip is "
+                  "not made reproducible (scripts/windows.sh sets it)")
   return()
 endif()
 set(ENV{TZ} UTC)
