@@ -53,6 +53,34 @@ expected=$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort -u | tr '\n' ' ')
 found=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 [ "$found" = "$expected" ] || fail "the zip holds $found, not $expected"
 
+# Every entry's owner and group, in the Unix extra field of its local and central
+# headers, are 0, whoever built the zip.
+python3 - "$zip" <<'EOF' || fail "the zip records its builder as owner"
+import struct, sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+data = open(sys.argv[1], 'rb').read()
+bad = []
+for info in archive.infolist():
+    offset = info.header_offset
+    name_length, extra_length = struct.unpack('<HH', data[offset + 26:offset + 30])
+    start = offset + 30 + name_length
+    for where, extra in (('central', info.extra), ('local', data[start:start + extra_length])):
+        pos, owners = 0, None
+        while pos + 4 <= len(extra):
+            kind, size = struct.unpack('<HH', extra[pos:pos + 4])
+            field = extra[pos + 4:pos + 4 + size]
+            if kind == 0x7875:
+                uid_end = 2 + field[1]
+                owners = (int.from_bytes(field[2:uid_end], 'little'),
+                          int.from_bytes(field[uid_end + 1:uid_end + 1 + field[uid_end]], 'little'))
+            pos += 4 + size
+        if owners != (0, 0):
+            bad.append('%s (%s header): %s' % (info.filename, where, owners))
+for line in bad:
+    print('  ' + line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+EOF
+
 # Every text as Notepad reads it right, old ones too: UTF-8 with a byte-order mark, and
 # Windows' line ends.
 for text in *.txt licenses/*.txt; do

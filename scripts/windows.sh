@@ -9,8 +9,10 @@
 # freeglut for Windows, statically, from Debian's own freeglut source package (once per
 # machine: it is kept under ~/.cache/tavrel-balls, with freeglut's licence), then builds
 # the program with it through the preset "windows" and packs the zip with CPack. The same
-# commit gives the same bytes: everything is stamped with the commit's time
-# (SOURCE_DATE_EPOCH, when not given).
+# sources give the same bytes: everything is stamped with one time, SOURCE_DATE_EPOCH,
+# which common.sh's stamp_with_commit_time sets when it is not given (the last commit's
+# time, or, in a tree without git such as the source tarball, the newest changelog
+# entry's); nothing else works the time out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/cached-builds.sh
