@@ -3,8 +3,12 @@
 # owner and mode as they are on disk, writes the modification time in local time, and
 # adds the files in the order the file system lists them.
 if(CPACK_TAVREL_SOURCE_DATE_EPOCH STREQUAL "")
-  message(WARNING "SOURCE_DATE_EPOCH was not set when the build was configured: the zip is "
-                  "not made reproducible (scripts/windows.sh sets it)")
+  # Said once, before packing.
+  if(NOT DEFINED CPACK_PACKAGE_FILES)
+    message(WARNING "SOURCE_DATE_EPOCH was not set when the build was configured: the program "
+                    "and the zip are stamped with the clock's time, not the sources' "
+                    "(scripts/windows.sh sets it)")
+  endif()
   return()
 endif()
 set(ENV{TZ} UTC)
