@@ -109,8 +109,7 @@ texts), the licence's text is in this folder:${where}
   endif()
   windows_text_file(${zip_files}/${output} "tavrel-balls.exe holds ${what}.
 They come from Debian's packages ${from}; below is Debian's copyright file for them.
-${where}
-${notice}")
+${where}${notice}")
 endfunction()
 windows_runtime_notice(licenses/mingw-w64.txt
   "parts of the MinGW-w64 runtime (the C runtime's start-up code and library, winpthreads)"

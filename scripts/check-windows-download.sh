@@ -49,9 +49,12 @@ done
 
 expected="$top/LICENSE.txt $top/README.txt $top/licenses/freeglut.txt $top/licenses/gcc.txt"
 expected+=" $top/licenses/mingw-w64.txt$licence_texts $top/tavrel-balls.exe"
-expected=$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort -u | tr '\n' ' ')
-found=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-[ "$found" = "$expected" ] || fail "the zip holds $found, not $expected"
+tr ' ' '\n' <<<"$expected" | LC_ALL=C sort -u >"$work/expected"
+unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort >"$work/found"
+missing=$(LC_ALL=C comm -23 "$work/expected" "$work/found" | tr '\n' ' ')
+extra=$(LC_ALL=C comm -13 "$work/expected" "$work/found" | tr '\n' ' ')
+[ -z "$missing" ] || fail "the zip lacks $missing"
+[ -z "$extra" ] || fail "the zip holds what it should not: $extra"
 
 # Every entry's owner and group, in the Unix extra field of its local and central
 # headers, are 0, whoever built the zip.
