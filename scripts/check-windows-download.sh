@@ -166,7 +166,7 @@ for obj in linked:
                 line = re.sub(r'^\s*\*+', '', line).strip()
                 if line and line not in lines:
                     missing.append('%s (in %s): %s' % (source, obj, line))
-                holder = re.match(r'(?:portions )?copyright\s+(?:\(c\)\s*)?[\d, -]*\d\s+(?:by\s+)?(.*)',
+                holder = re.match(r'(?:portions )?copyright\s+(?:\(c\)\s*)?[\d, -]*\d,?\s+(?:by\s+)?(.*)',
                                   line, re.I)
                 if holder:
                     holders.add(re.sub(r'[. ]*(All Rights Reserved\.?)?$', '', holder.group(1)))
