@@ -4,9 +4,10 @@
 # clang-tidy, shellcheck), runs every test of both builds while it replays the fuzz
 # corpora, fuzzes for a bounded time and checks the Windows build and its zip under Wine,
 # builds the program against the toolkit installed as a GLUI, checks that the downloads
-# (the zip, the .exe and the Debian package) build the same twice and that the program
-# builds and its package runs on Debian 13 and checks the web page in headless Chromium,
-# then checks the Debian package: lintian, installed with apt-get, run, and removed.
+# (the zip, the .exe and the Debian packages) build the same twice, that the program
+# builds and its package runs on Debian 13, and the Debian packages in a fresh Debian 12
+# system (lintian, sbuild, autopkgtest), and checks the web page in headless Chromium.
+# The Debian packages are built once, for every check that needs them.
 # CTest starts the virtual X servers the tests need. Each step runs in a process group of
 # its own and is ended, with what it started, when the run ends however it ends; each
 # uses build folders that no other step uses meanwhile.
@@ -14,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+  "${system_check_packages[@]}"
 jobs=$(nproc)
 release=$(build_dir release)
 logs=$release/test-logs
@@ -26,11 +28,13 @@ start_jobs
 # and MinGW-w64, which the builds below need not wait for.
 start_job "the Windows build under Wine" "$logs/windows.log" scripts/check-windows.sh
 # So do the release checks, which build in folders of their own: the downloads built twice
-# from clean and compared, and the program on Debian 13, whose time goes mostly to
-# fetching and unpacking that system. They yield the processor to the builds and tests,
-# memcheck above all, which take longer.
+# from clean and compared, the program on Debian 13 and the Debian packages in a fresh
+# Debian 12, whose time goes mostly to fetching and unpacking those systems. None
+# installs anything on this machine but the tools it runs. They yield the processor to the
+# builds and tests, memcheck above all, which take longer.
 start_job "reproducible downloads" "$logs/reproducible.log" nice -n 10 scripts/check-reproducible.sh
 start_job "the program on Debian 13" "$logs/debian-13.log" nice -n 10 scripts/check-debian-13.sh
+start_job "the Debian packages" "$logs/package.log" nice -n 10 scripts/check-package.sh
 # The web page, built with emscripten and checked in headless Chromium, beside the rest.
 start_job "the web page in headless Chromium" "$logs/web.log" scripts/check-web.sh
 
@@ -60,7 +64,4 @@ start_job "fuzzing" "$logs/fuzz.log" ctest --preset fuzz --no-tests=error
 step "code health" "$logs/lint.log" scripts/lint.sh
 step "the program against an installed GLUI" "$logs/system-glui.log" scripts/check-system-glui.sh
 wait_jobs
-
-# After every other step: it installs the package for the release build's tests.
-step "the Debian package" "$logs/package.log" scripts/check-package.sh
 report_steps || exit 1
