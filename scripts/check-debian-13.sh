@@ -27,6 +27,11 @@ root=$(mktemp -d)
 trap 'as_root rm -rf "$root"' EXIT
 system=$root/system
 started=$SECONDS
+# Runs a command in that system, without this machine's TMPDIR (the run's own folder),
+# which is no folder there.
+in_system() {
+  as_root env -u TMPDIR chroot "$system" "$@"
+}
 
 echo "A fresh Debian 13 ($release) with ${system_packages[*]}, and $(basename "$deb") installed with apt"
 as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${system_packages[*]}")" \
@@ -35,11 +40,11 @@ as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${system_pack
   --customize-hook="chroot \"\$1\" apt-get install -y -qq /srv/package/$(basename "$deb") >/dev/null" \
   "$release" "$system" >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's own fields
-echo "Made in $((SECONDS - started)) s: $(as_root chroot "$system" dpkg-query -W | wc -l) packages," \
-  "$(as_root chroot "$system" dpkg-query -W -f='tavrel-balls ${Version}\n' tavrel-balls) among them"
+echo "Made in $((SECONDS - started)) s: $(in_system dpkg-query -W | wc -l) packages," \
+  "$(in_system dpkg-query -W -f='tavrel-balls ${Version}\n' tavrel-balls) among them"
 
 # shellcheck disable=SC2016 # expanded by the shell in that system
-as_root chroot "$system" sh -ec '
+in_system sh -ec '
   echo "lintian $(lintian --version | cut -d" " -f2) on the packages:"
   lintian --pedantic --display-info --fail-on error,warning /srv/package/*.changes \
     2>/tmp/lintian.errors || { cat /tmp/lintian.errors >&2; echo "lintian found errors or warnings" >&2; exit 1; }
@@ -54,7 +59,7 @@ as_root chroot "$system" sh -ec '
 mkdir -p "$system/src"
 git ls-files -z | tar --null -T - -c | tar -x -C "$system/src"
 # shellcheck disable=SC2016 # expanded by the shell in that system
-as_root chroot "$system" sh -ec '
+in_system sh -ec '
   cd /src
   echo "Building with $(g++ --version | head -n 1) and $(cmake --version | head -n 1)"
   cmake -S . -B build -DBUILD_TESTING=OFF -DTAVREL_WERROR=ON >/tmp/configure.log ||
@@ -69,7 +74,7 @@ as_root chroot "$system" sh -ec '
 # which is read from out here until each ball's colour shows; then the run is told to end.
 mkdir -p "$system/tmp/screen"
 # shellcheck disable=SC2016 # expanded by the shells in the namespaces
-as_root unshare --fork --pid --net --mount sh -c '
+as_root env -u TMPDIR unshare --fork --pid --net --mount sh -c '
   mount -t proc proc "$1/proc" && exec chroot "$1" sh -ec "
     Xvfb :0 -screen 0 1024x768x24 -fbdir /tmp/screen -nolisten tcp 2>/tmp/xvfb.log &
     for wait in \$(seq 600); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done

@@ -28,13 +28,11 @@ start_jobs
 # and MinGW-w64, which the builds below need not wait for.
 start_job "the Windows build under Wine" "$logs/windows.log" scripts/check-windows.sh
 # So do the release checks, which build in folders of their own: the downloads built twice
-# from clean and compared, the program on Debian 13 and the Debian packages in a fresh
-# Debian 12, whose time goes mostly to fetching and unpacking those systems. None
-# installs anything on this machine but the tools it runs. They yield the processor to the
-# builds and tests, memcheck above all, which take longer.
+# from clean and compared, and the program on Debian 13, whose time goes mostly to
+# fetching and unpacking that system. They yield the processor to the builds and tests,
+# memcheck above all, which take longer.
 start_job "reproducible downloads" "$logs/reproducible.log" nice -n 10 scripts/check-reproducible.sh
 start_job "the program on Debian 13" "$logs/debian-13.log" nice -n 10 scripts/check-debian-13.sh
-start_job "the Debian packages" "$logs/package.log" nice -n 10 scripts/check-package.sh
 # The web page, built with emscripten and checked in headless Chromium, beside the rest.
 start_job "the web page in headless Chromium" "$logs/web.log" scripts/check-web.sh
 
@@ -64,4 +62,9 @@ start_job "fuzzing" "$logs/fuzz.log" ctest --preset fuzz --no-tests=error
 step "code health" "$logs/lint.log" scripts/lint.sh
 step "the program against an installed GLUI" "$logs/system-glui.log" scripts/check-system-glui.sh
 wait_jobs
+
+# Last, on a machine left to it: it builds the packages once more and tests them in fresh
+# Debian 12 systems, which on two cores beside the rest would slow the web page's check
+# past its deadlines. It installs nothing on this machine but the tools it runs.
+step "the Debian packages" "$logs/package.log" scripts/check-package.sh
 report_steps || exit 1
