@@ -10,7 +10,8 @@
 # lengths, the second in another time zone, umask and locale, each with a freeglut of its
 # own built from its source (an empty cache each). The first Debian packages are the
 # run's own, which scripts/package.sh built from the git checkout and every check that
-# needs them shares; the second build makes them again from the tarballs.
+# needs them shares; the second build makes them again from the tarballs, without running
+# the tests (DEB_BUILD_OPTIONS=nocheck).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -51,7 +52,10 @@ build() {
             { echo "freeglut was not built anew for $name" >&2; exit 1; }
           cp build/windows/tavrel-balls.exe build/windows/tavrel-balls-*.zip "$made/" ;;
         debian)
-          scripts/package.sh >"$made/package.log" 2>&1 || { cat "$made/package.log"; exit 1; }
+          # Without the tests, which the run's own build ran: whether they ran must not
+          # change the packages either.
+          DEB_BUILD_OPTIONS=nocheck scripts/package.sh >"$made/package.log" 2>&1 ||
+            { cat "$made/package.log"; exit 1; }
           cp build/package/*.deb "$made/" ;;
       esac
     done
