@@ -1,8 +1,15 @@
-# What `cmake --install` puts in place, and the Debian package CPack makes of it. The
-# program is a desktop animation, not a game: it goes to bin with its manual page in
+# What `cmake --install` puts in place, which the Debian package (debian/) installs too.
+# The program is a desktop animation, not a game: it goes to bin with its manual page in
 # section 1, and its package to the section x11, beside the other OpenGL demos.
-# Who makes the program, as the packages and the Windows version information name them.
+# Who makes the program, where to write to them and the project's homepage, as the
+# packages, the AppStream metadata and the Windows version information name them. The
+# project has no public home yet: the address and the homepage are placeholders, in
+# domains reserved for examples, until it has one. Files that cannot read these
+# (debian/control, the changelogs, the metadata) carry copies, which
+# scripts/check-project-details.sh holds to these.
 set(vendor "Tavrel Balls developers")
+set(contact_address "tavrel-balls@example.invalid")
+set(homepage "https://example.org/tavrel-balls/")
 # The Windows build has a layout of its own, packed as a zip.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
@@ -74,25 +81,3 @@ list(GET compressed 0 manual_page)
 list(GET compressed 1 changelog)
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-if(NOT PROJECT_IS_TOP_LEVEL)
-  return()
-endif()
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tavrel-balls)
-set(CPACK_PACKAGE_VENDOR "${vendor}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bouncing balls in an open box, in 3-D")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${vendor} <tavrel-balls@example.invalid>")
-set(CPACK_DEBIAN_PACKAGE_SECTION x11)
-# Lines of at most 80 characters, as Debian's tools show them.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Five coloured balls fly through an open-fronted box, bounce off its walls
-and push apart when they touch, drawn with OpenGL. A panel along the bottom
-of the window changes their speed and size while they fly.")
-# The dependencies are those of the shared libraries the program links, as
-# dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-include(CPack)

@@ -3,22 +3,17 @@
 #   tavrel-balls-<version>-windows-x86_64/
 #     tavrel-balls.exe  README.txt  LICENSE.txt
 #     licenses/freeglut.txt  licenses/mingw-w64.txt  licenses/gcc.txt
+#     licenses/GPL-3.txt ...   (the licences that the last two name)
 # This takes the place of the Linux layout: a desktop entry, a manual page, AppStream data
 # and a Debian package mean nothing on Windows. Every text file in the zip has Windows'
-# line ends, so that any editor there shows it as it should.
+# line ends and a byte-order mark, so that any editor there shows it as it should.
 
-# The one time the build writes into what it makes: the last commit's, or
-# SOURCE_DATE_EPOCH when it is given, so that the same sources give the same bytes.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  find_package(Git QUIET)
-  if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE source_date_epoch
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-endif()
+# The one time the build writes into what it makes, so that the same sources give the
+# same bytes: SOURCE_DATE_EPOCH, which scripts/windows.sh always sets (the last commit's
+# time, or the newest changelog entry's outside a git checkout: scripts/common.sh works it
+# out, and nothing else does). A build without it still works, and CPack says that its
+# zip is not reproducible.
+set(source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 
 # The executable: windowed (no console), with the C and C++ runtimes and the threads
 # library linked in (-static) so that it imports only Windows' own DLLs, stripped in
@@ -39,7 +34,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows-texts.cmake)
 install(TARGETS tavrel-balls RUNTIME DESTINATION .)
 install(FILES ${zip_files}/README.txt ${zip_files}/LICENSE.txt DESTINATION .)
 install(FILES ${zip_files}/licenses/freeglut.txt ${zip_files}/licenses/mingw-w64.txt
-              ${zip_files}/licenses/gcc.txt DESTINATION licenses)
+              ${zip_files}/licenses/gcc.txt ${windows_licence_texts} DESTINATION licenses)
 
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()

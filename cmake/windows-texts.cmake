@@ -2,34 +2,41 @@
 # cmake/windows-package.cmake), written into ${zip_files}.
 
 # The read-me, the project's licence, and the notices of everything linked into the
-# executable, each taken from where it came from so that none can go stale. Text is
-# written with Windows' line ends.
-function(windows_text_file output content)
-  # file(CONFIGURE) ends the text with one line end of the style asked, and writes the
-  # file only when it changes; the line ends within are converted here.
-  string(REGEX REPLACE "\n+$" "" content "${content}")
-  string(REPLACE "\r\n" "\n" content "${content}")
-  string(REPLACE "\n" "\r\n" content "${content}")
-  file(CONFIGURE OUTPUT ${zip_files}/${output} CONTENT "@content@" @ONLY NEWLINE_STYLE CRLF)
-endfunction()
+# executable, each taken from where it came from so that none can go stale.
+include(${CMAKE_CURRENT_LIST_DIR}/windows-text-file.cmake)
 function(windows_text_copy output input)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
   file(READ ${input} content)
-  windows_text_file(${output} "${content}")
+  windows_text_file(${zip_files}/${output} "${content}")
 endfunction()
 
-# freeglut's notice comes from the source it was built from: scripts/windows.sh keeps its
-# COPYING in the installed tree, beside the headers CMake found.
+# freeglut's notices come from the source it was built from, for the objects of its
+# library that the link takes: scripts/windows.sh keeps what they are taken from in the
+# installed tree, beside the headers CMake found, and the link's map names the objects
+# (cmake/windows-freeglut-notice.cmake writes the notice from both after each link).
 get_filename_component(freeglut_prefix ${GLUT_INCLUDE_DIR} DIRECTORY)
-find_file(TAVREL_FREEGLUT_NOTICE COPYING HINTS ${freeglut_prefix}/share/doc/freeglut
-          DOC "freeglut's licence (COPYING in its source), which goes into the Windows zip"
+find_path(TAVREL_FREEGLUT_NOTICES objects.txt HINTS ${freeglut_prefix}/share/doc/freeglut
+          DOC "What the notices of freeglut's objects are taken from (share/doc/freeglut of a "
+              "freeglut that scripts/windows.sh built), for the Windows zip"
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT TAVREL_FREEGLUT_NOTICE)
-  message(FATAL_ERROR "freeglut's licence is not in ${freeglut_prefix}/share/doc/freeglut, "
-                      "and the program may not be shipped without it: build freeglut with "
-                      "scripts/windows.sh, or give its COPYING as -DTAVREL_FREEGLUT_NOTICE=")
+if(NOT TAVREL_FREEGLUT_NOTICES)
+  message(FATAL_ERROR "freeglut's notices are not in ${freeglut_prefix}/share/doc/freeglut, "
+                      "and the program may not be shipped without them: build freeglut with "
+                      "scripts/windows.sh")
 endif()
-windows_text_copy(licenses/freeglut.txt ${TAVREL_FREEGLUT_NOTICE})
+set(link_map ${CMAKE_CURRENT_BINARY_DIR}/windows/tavrel-balls.map)
+target_link_options(tavrel-balls PRIVATE -Wl,-Map=${link_map})
+set_property(TARGET tavrel-balls APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${link_map})
+add_custom_command(OUTPUT ${zip_files}/licenses/freeglut.txt
+                   COMMAND ${CMAKE_COMMAND} -DMAP=${link_map}
+                           -DNOTICES=${TAVREL_FREEGLUT_NOTICES}
+                           -DOUTPUT=${zip_files}/licenses/freeglut.txt
+                           -P ${CMAKE_CURRENT_LIST_DIR}/windows-freeglut-notice.cmake
+                   DEPENDS tavrel-balls ${CMAKE_CURRENT_LIST_DIR}/windows-freeglut-notice.cmake
+                           ${CMAKE_CURRENT_LIST_DIR}/windows-text-file.cmake
+                           ${TAVREL_FREEGLUT_NOTICES}/objects.txt
+                   VERBATIM)
+add_custom_target(windows_freeglut_notice ALL DEPENDS ${zip_files}/licenses/freeglut.txt)
 
 # The MinGW-w64 runtime (with winpthreads) and GCC's runtime libraries come from Debian's
 # packages: each notice is the copyright file of the package that holds the files the
@@ -72,9 +79,37 @@ function(windows_runtime_notice output what)
                  /usr/share/doc/${package}/copyright)
   endforeach()
   list(JOIN from ", " from)
-  windows_text_file(${output} "tavrel-balls.exe holds ${what}.
+  # Debian's copyright files name the licences they are under by their paths in
+  # /usr/share/common-licenses, which Windows does not have: each such licence's text
+  # goes into the zip beside the notice, under the name the path leads to (GPL is a link
+  # to GPL-3, the newest version).
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9-]+(\\.[0-9]+)*" referred
+         "${notice}")
+  list(REMOVE_DUPLICATES referred)
+  list(SORT referred)
+  set(where "")
+  foreach(path IN LISTS referred)
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${output} refers to ${path}, which this system does not have")
+    endif()
+    file(REAL_PATH ${path} text)
+    cmake_path(GET text FILENAME name)
+    string(APPEND where "\n  ${path}: ${name}.txt")
+    get_property(texts GLOBAL PROPERTY windows_licence_texts)
+    if(NOT name IN_LIST texts)
+      set_property(GLOBAL APPEND PROPERTY windows_licence_texts ${name})
+      windows_text_copy(licenses/${name}.txt ${text})
+    endif()
+  endforeach()
+  if(where)
+    set(where "
+Where it refers to a licence in /usr/share/common-licenses (Debian's folder of licence
+texts), the licence's text is in this folder:${where}
+")
+  endif()
+  windows_text_file(${zip_files}/${output} "tavrel-balls.exe holds ${what}.
 They come from Debian's packages ${from}; below is Debian's copyright file for them.
-${notice}")
+${where}${notice}")
 endfunction()
 windows_runtime_notice(licenses/mingw-w64.txt
   "parts of the MinGW-w64 runtime (the C runtime's start-up code and library, winpthreads)"
@@ -82,10 +117,17 @@ windows_runtime_notice(licenses/mingw-w64.txt
 windows_runtime_notice(licenses/gcc.txt
   "parts of GCC's runtime libraries (libstdc++, libgcc), under the GCC Runtime Library Exception"
   libstdc++.a libgcc.a libgcc_eh.a crtbegin.o)
+get_property(windows_licence_texts GLOBAL PROPERTY windows_licence_texts)
+list(TRANSFORM windows_licence_texts PREPEND ${zip_files}/licenses/)
+list(TRANSFORM windows_licence_texts APPEND .txt)
 
 windows_text_copy(LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in)
+# Its title's underline is as long as the title, whatever the version.
+set(readme_title "Tavrel Balls ${PROJECT_VERSION} for Windows (64-bit)")
+string(LENGTH "${readme_title}" length)
+string(REPEAT "=" ${length} readme_underline)
 file(READ ${PROJECT_SOURCE_DIR}/data/windows/README.txt.in readme)
 string(CONFIGURE "${readme}" readme @ONLY)
-windows_text_file(README.txt "${readme}")
+windows_text_file(${zip_files}/README.txt "${readme}")

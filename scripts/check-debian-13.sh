@@ -5,36 +5,61 @@
 # BUILD_TESTING=OFF build needs and a virtual X server:
 # - the program builds from source with that release's compiler and CMake, warnings as
 #   errors;
-# - the Debian package built here on Debian 12 (scripts/package.sh) installs with apt;
+# - the Debian packages built here on Debian 12 (scripts/package.sh, whose build the
+#   other checks of the run share) are clean under that release's lintian, with
+#   --pedantic (any error or warning fails), and the .deb installs with apt;
+# - the installed AppStream metadata passes that release's appstreamcli --pedantic with
+#   no warning;
 # - the installed program, started on a private virtual X server in that system, draws
-#   its five balls.
+#   its five balls (scripts/five-balls.py finds them).
 # Needs root (for the chroot and its namespaces) and Debian's package archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 release=trixie
-system_packages=(g++ cmake make freeglut3-dev xvfb libgl1-mesa-dri)
+system_packages=(g++ cmake make freeglut3-dev xvfb libgl1-mesa-dri lintian appstream)
 install_packages mmdebstrap python3
-deb=$(realpath "$(scripts/package.sh | tail -n 1)")
+changes=$(realpath "$(scripts/package.sh --reuse | tail -n 1)")
+packages=$(dirname "$changes")
+deb=$(ls "$packages"/tavrel-balls_*.deb)
 root=$(mktemp -d)
 trap 'as_root rm -rf "$root"' EXIT
 system=$root/system
 started=$SECONDS
+# Runs a command in that system, without this machine's TMPDIR (the run's own folder),
+# which is no folder there.
+in_system() {
+  as_root env -u TMPDIR chroot "$system" "$@"
+}
 
 echo "A fresh Debian 13 ($release) with ${system_packages[*]}, and $(basename "$deb") installed with apt"
 as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${system_packages[*]}")" \
-  --customize-hook="copy-in $deb /tmp" \
-  --customize-hook="chroot \"\$1\" apt-get install -y -qq /tmp/$(basename "$deb") >/dev/null" \
+  --customize-hook="mkdir \"\$1/srv/package\"" \
+  --customize-hook="copy-in $(cd "$packages" && echo *.dsc *.tar.* *.deb *.buildinfo *.changes | sed "s|[^ ]*|$packages/&|g") /srv/package" \
+  --customize-hook="chroot \"\$1\" apt-get install -y -qq /srv/package/$(basename "$deb") >/dev/null" \
   "$release" "$system" >/dev/null
 # shellcheck disable=SC2016 # dpkg-query's own fields
-echo "Made in $((SECONDS - started)) s: $(as_root chroot "$system" dpkg-query -W | wc -l) packages," \
-  "$(as_root chroot "$system" dpkg-query -W -f='tavrel-balls ${Version}\n' tavrel-balls) among them"
+echo "Made in $((SECONDS - started)) s: $(in_system dpkg-query -W | wc -l) packages," \
+  "$(in_system dpkg-query -W -f='tavrel-balls ${Version}\n' tavrel-balls) among them"
+
+# shellcheck disable=SC2016 # expanded by the shell in that system
+in_system sh -ec '
+  echo "lintian $(lintian --version | cut -d" " -f2) on the packages:"
+  lintian --pedantic --display-info --fail-on error,warning /srv/package/*.changes \
+    2>/tmp/lintian.errors || { cat /tmp/lintian.errors >&2; echo "lintian found errors or warnings" >&2; exit 1; }
+  grep -v "running with root privileges" /tmp/lintian.errors >&2 || true
+  echo "(end of lintian'"'"'s findings)"
+  echo "appstreamcli $(appstreamcli --version | sed "s/.*: //") on the installed metadata:"
+  appstreamcli validate --pedantic --no-net --no-color /usr/share/metainfo/*.metainfo.xml \
+    >/tmp/appstream.log 2>&1 || { cat /tmp/appstream.log; exit 1; }
+  cat /tmp/appstream.log
+  ! grep -q "^[EW]:" /tmp/appstream.log || { echo "appstreamcli warns" >&2; exit 1; }'
 
 mkdir -p "$system/src"
 git ls-files -z | tar --null -T - -c | tar -x -C "$system/src"
 # shellcheck disable=SC2016 # expanded by the shell in that system
-as_root chroot "$system" sh -ec '
+in_system sh -ec '
   cd /src
   echo "Building with $(g++ --version | head -n 1) and $(cmake --version | head -n 1)"
   cmake -S . -B build -DBUILD_TESTING=OFF -DTAVREL_WERROR=ON >/tmp/configure.log ||
@@ -49,7 +74,7 @@ as_root chroot "$system" sh -ec '
 # which is read from out here until each ball's colour shows; then the run is told to end.
 mkdir -p "$system/tmp/screen"
 # shellcheck disable=SC2016 # expanded by the shells in the namespaces
-as_root unshare --fork --pid --net --mount sh -c '
+as_root env -u TMPDIR unshare --fork --pid --net --mount sh -c '
   mount -t proc proc "$1/proc" && exec chroot "$1" sh -ec "
     Xvfb :0 -screen 0 1024x768x24 -fbdir /tmp/screen -nolisten tcp 2>/tmp/xvfb.log &
     for wait in \$(seq 600); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done
@@ -60,50 +85,14 @@ as_root unshare --fork --pid --net --mount sh -c '
     exit 1"' run "$system" &
 run=$!
 
-# Which ball's colour each pixel of the screen shows, from its hue whatever its lighting
-# (the balls' colours are the scene's, scene::ballColours in src/render/scene_description.h);
-# the greys and white of the box and the background are none.
-count_balls() {
-  python3 - "$1" <<'EOF'
-import collections, math, struct, sys
-data = open(sys.argv[1], 'rb').read()
-header = struct.unpack('>25I', data[:100])
-size, width, height, bpp, line, colours = header[0], header[4], header[5], header[11], header[12], header[19]
-pixels = data[size + 12 * colours:][:line * height]
-assert bpp == 32, bpp
-balls = [(1.0, 0.5, 0.5), (0.2, 1.0, 1.0), (0.5, 0.5, 1.0), (0.4, 1.0, 0.2), (0.8, 0.6, 0.3)]
-count = [0] * 5
-for (b, g, r), n in collections.Counter(zip(pixels[0::4], pixels[1::4], pixels[2::4])).items():
-    if max(r, g, b) - min(r, g, b) <= 40:
-        continue
-    for i, c in enumerate(balls):
-        cosine = (r * c[0] + g * c[1] + b * c[2]) / math.sqrt(
-            (r * r + g * g + b * b) * (c[0] ** 2 + c[1] ** 2 + c[2] ** 2))
-        if cosine > 0.99:
-            count[i] += n
-            break
-print(*count)
-EOF
-}
 seen=false
-counts="nothing"
-while kill -0 "$run" 2>/dev/null; do
-  if [ -s "$system/tmp/screen/Xvfb_screen0" ]; then
-    counts=$(count_balls "$system/tmp/screen/Xvfb_screen0")
-    # shellcheck disable=SC2086 # the five counts, one argument each
-    if python3 -c 'import sys; sys.exit(min(map(int, sys.argv[1:])) < 100)' $counts; then
-      seen=true
-      touch "$system/tmp/seen"
-      break
-    fi
-  fi
-  sleep 0.5
-done
+scripts/five-balls.py --wait 300 "$system/tmp/screen/Xvfb_screen0" >"$root/balls.log" 2>&1 && seen=true
+as_root touch "$system/tmp/seen"
 wait "$run" || true
 if ! $seen; then
-  echo "The installed program did not show its five balls; pixels of each ball's colour: $counts" >&2
-  cat "$system/tmp/xvfb.log" >&2 || true
+  echo "The installed program did not show its five balls:" >&2
+  cat "$root/balls.log" "$system/tmp/xvfb.log" >&2 || true
   exit 1
 fi
-echo "The installed program draws its five balls (pixels of each ball's colour: $counts)"
+echo "The installed program draws its five balls: $(cat "$root/balls.log")"
 echo "Checked in $((SECONDS - started)) s"

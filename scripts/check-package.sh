@@ -1,44 +1,110 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: lintian (any error or warning fails), then
-# installed with apt-get as a user would, its desktop entry, AppStream metadata and
-# manual page checked where they landed, the program's start-up tests and its window's
-# class run against the installed copy on a private X server, and removed again.
+# Checks the Debian packages as Debian would, and never by installing them on this
+# machine:
+# - the project's details (maintainer, address, homepage) are the same in every file that
+#   names them (scripts/check-project-details.sh);
+# - lintian --pedantic on the .changes, the source package and the binary ones: any error
+#   or warning fails; appstreamcli validate --pedantic on the package's AppStream
+#   metadata: any warning fails;
+# - one fresh Debian 12 system for the run (mmdebstrap, the variant a build daemon has),
+#   as a tarball that serves each of the following afresh: autopkgtest runs the
+#   package's tests (debian/tests) against the packages, installed with apt in a copy of
+#   it (autopkgtest-virt-unshare): the installed program shows its five balls, its
+#   start-up tests pass, and removing and purging it leaves nothing behind; beside it
+#   sbuild builds the source package in another copy, as Debian's build daemons do
+#   (unshare mode), and compares the packages it makes with these.
+# The packages are scripts/package.sh's, built once per run for every check that needs
+# them. A step that cannot run fails the check; autopkgtest's skipping a test fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-install_packages "${run_packages[@]}" "${package_packages[@]}"
-if dpkg-query -W -f='${Status}' tavrel-balls 2>/dev/null | grep -q 'install ok installed'; then
-  echo "A tavrel-balls package is installed already: left alone, and the package not checked."
-  exit 0
-fi
-# The tests that run against the installed program, from the release build.
-build_dir release >/dev/null
-cmake --build --preset release --target app_test window_class_test
-deb=$(scripts/package.sh | tail -n 1)
+install_packages "${package_packages[@]}" "${system_check_packages[@]}"
+changes=$(scripts/package.sh --reuse | tail -n 1)
+packages=$(dirname "$changes")
+started=$SECONDS
+status=0
 
-echo "lintian $(lintian --version | awk '{print $2}') on $deb:"
-lintian --fail-on error,warning --display-info --pedantic "$deb" \
+echo "== the project's details in every file that names them"
+scripts/check-project-details.sh || status=1
+
+echo "== lintian $(lintian --version | awk '{print $2}') on $(basename "$changes")"
+lintian --pedantic --display-info --fail-on error,warning "$changes" \
   2> >(grep -v "running with root privileges is not recommended" >&2) ||
-  { echo "lintian found errors or warnings" >&2; exit 1; }
+  { echo "lintian found errors or warnings" >&2; status=1; }
 echo "(end of lintian's findings)"
 
-apt_get install "$(realpath "$deb")" >/dev/null
-trap "apt_get remove tavrel-balls >/dev/null" EXIT
-
-desktop-file-validate /usr/share/applications/tavrel-balls.desktop
-appstreamcli validate --no-net /usr/share/metainfo/org.example.tavrel_balls.metainfo.xml
-[ -f /usr/share/icons/hicolor/scalable/apps/tavrel-balls.svg ] ||
-  { echo "The package installed no icon" >&2; exit 1; }
-man -w tavrel-balls >/dev/null || { echo "man finds no page for tavrel-balls" >&2; exit 1; }
-TAVREL_BALLS_PROGRAM=/usr/bin/tavrel-balls \
-  TAVREL_BALLS_DESKTOP_ENTRY=/usr/share/applications/tavrel-balls.desktop \
-  ctest --preset release --no-tests=error -R '^(App|Start|WindowClass)\.'
-
-apt_get remove tavrel-balls >/dev/null
-trap - EXIT
-if [ -e /usr/bin/tavrel-balls ]; then
-  echo "Removing the package left /usr/bin/tavrel-balls behind" >&2
-  exit 1
+work=$(mktemp -d)
+trap 'as_root rm -rf "$work"' EXIT
+dpkg-deb -x "$packages"/tavrel-balls_*.deb "$work/installed"
+metainfo=("$work"/installed/usr/share/metainfo/*.metainfo.xml)
+echo "== appstreamcli $(appstreamcli --version | sed 's/.*: //') on $(basename "${metainfo[0]}")"
+if ! appstreamcli validate --pedantic --no-net --no-color "${metainfo[@]}" >"$work/appstream.log" 2>&1 ||
+  grep -q '^[EW]:' "$work/appstream.log"; then
+  echo "appstreamcli finds errors or warnings:" >&2
+  status=1
 fi
-echo "The package installs, runs and removes cleanly: $deb ($(stat -c %s "$deb") bytes)"
+cat "$work/appstream.log"
+
+# sbuild's and autopkgtest's unshare modes run as root inside a user namespace of the
+# user who starts them, mapped onto that user's subordinate ids. Debian gives a user made
+# with adduser a range; root has none unless given one, as here.
+user=$(id -un)
+for file in /etc/subuid /etc/subgid; do
+  if ! grep -qs "^$user:" "$file"; then
+    first=$(awk -F: 'BEGIN { top = 100000 } $2 + $3 > top { top = $2 + $3 } END { print top }' "$file" 2>/dev/null || echo 100000)
+    echo "Giving $user the subordinate ids $first-$((first + 65535)) in $file, for the user namespaces"
+    if [ "$file" = /etc/subuid ]; then option=--add-subuids; else option=--add-subgids; fi
+    as_root usermod "$option" "$first-$((first + 65535))" "$user"
+  fi
+done
+
+echo "== a fresh Debian 12 system"
+# With apt's package lists and apt-ftparchive, with which autopkgtest offers the packages
+# under test to apt in it.
+image=$work/debian-12.tar
+as_root mmdebstrap --quiet --variant=buildd --include=apt-utils --skip=cleanup/apt/lists \
+  bookworm "$image" >/dev/null
+echo "Made in $((SECONDS - started)) s ($(du -m "$image" | cut -f1) MB)"
+
+# sbuild and autopkgtest run side by side: autopkgtest tests the packages built here, and
+# sbuild's build shows that the build daemons' would be the very same.
+built=$packages/debian-12
+rm -rf "$built"
+mkdir -p "$built"
+sbuild --chroot-mode=unshare --chroot="$image" --dist=bookworm --no-run-lintian \
+  --no-run-autopkgtest --no-run-piuparts --no-apt-upgrade --build-dir="$built" \
+  "$packages"/*.dsc >"$work/sbuild.log" 2>&1 &
+sbuild=$!
+
+echo "== autopkgtest on the packages, each test in a fresh copy of that system"
+rc=0
+autopkgtest --output-dir "$work/autopkgtest" "$packages"/*.deb "$packages"/*.dsc -- \
+  unshare --tarball "$image" >"$work/autopkgtest.log" 2>&1 || rc=$?
+cat "$work/autopkgtest/summary" 2>/dev/null || true
+if [ "$rc" -ne 0 ]; then
+  cat "$work/autopkgtest.log"
+  echo "autopkgtest did not pass every test (status $rc)" >&2
+  status=1
+fi
+
+echo "== sbuild in it: the source package built as Debian's build daemons build it"
+if wait "$sbuild"; then
+  # The same packages, unless the two systems' tools differ (this machine's may be older
+  # or newer), which their .buildinfo files show.
+  for deb in "$built"/*.deb; do
+    if cmp -s "$deb" "$packages/$(basename "$deb")"; then
+      echo "The same as this machine's build: $(basename "$deb")"
+    else
+      echo "Not the same as this machine's build: $(basename "$deb"); the tools that differ:"
+      diff <(sed -n '/^Installed-Build-Depends:/,/^[A-Z]/p' "$packages"/*.buildinfo) \
+        <(sed -n '/^Installed-Build-Depends:/,/^[A-Z]/p' "$built"/*.buildinfo) | grep '^[<>]' || true
+    fi
+  done
+else
+  tail -n 60 "$built"/*.build 2>/dev/null || cat "$work/sbuild.log"
+  echo "sbuild could not build the source package" >&2
+  status=1
+fi
+echo "Checked in $((SECONDS - started)) s"
+exit $status

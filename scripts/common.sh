@@ -6,12 +6,14 @@
 # display.
 run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth imagemagick xdotool)
-# On top of those, to build and run the tests, the fuzz target and the benchmarks, and to
-# check the code's health.
+# On top of those, to build and run the tests, the fuzz targets and the benchmarks, and to
+# check the code's health (rsvg-convert draws the icon again for its test).
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev clang
-  libclang-rt-14-dev clang-format clang-tidy shellcheck valgrind)
-# To make the Debian package and check it.
-package_packages=(dpkg-dev file desktop-file-utils lintian appstream man-db)
+  libclang-rt-14-dev clang-format clang-tidy shellcheck valgrind librsvg2-bin)
+# To make the Debian packages and check them: dpkg-buildpackage and debhelper, lintian and
+# appstreamcli, and the tools that build and test them in fresh Debian systems.
+package_packages=(dpkg-dev debhelper lintian appstream)
+system_check_packages=(mmdebstrap sbuild autopkgtest uidmap python3)
 
 # Runs a command as root: directly when root already, otherwise through sudo.
 as_root() {
@@ -64,13 +66,19 @@ build_dir() {
   cmake -DPRESET="$1" -P cmake/preset-binary-dir.cmake
 }
 
-# Exports the last commit's time as SOURCE_DATE_EPOCH, unless one is given, for the
-# builds of the downloads to stamp everything with: the same commit, the same bytes.
+# Exports the time the builds of the downloads stamp everything with, as
+# SOURCE_DATE_EPOCH, unless one is given: the last commit's in a git checkout of the tree,
+# else (an unpacked tarball) the date of data/changelog's newest entry, as Debian's tools
+# take debian/changelog's. The same sources, the same bytes. A tarball unpacked inside
+# another checkout is no checkout of its own: git must find this very folder's top.
 stamp_with_commit_time() {
-  if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --git-dir >/dev/null 2>&1; then
+  [ -n "${SOURCE_DATE_EPOCH:-}" ] && return 0
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
+  else
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' data/changelog | head -n 1)" +%s)
   fi
+  export SOURCE_DATE_EPOCH
 }
 
 # Runs a command on a private virtual X server that is started for it and stopped after.

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
-install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+install_packages "${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+  "${system_check_packages[@]}"
 jobs=$(nproc)
 release=$(build_dir release)
 logs=$release/test-logs
@@ -54,6 +55,8 @@ step "code health" "$logs/lint.log" scripts/lint.sh
 step "the program against an installed GLUI" "$logs/system-glui.log" scripts/check-system-glui.sh
 wait_jobs
 
-# After every other step: it installs the package for the release build's tests.
-step "the Debian package" "$logs/package.log" scripts/check-package.sh
+# Last, on a machine left to it: it builds the packages once more and tests them in fresh
+# Debian 12 systems, which on two cores beside the rest would slow the web page's check
+# past its deadlines. It installs nothing on this machine but the tools it runs.
+step "the Debian packages" "$logs/package.log" scripts/check-package.sh
 report_steps || exit 1

@@ -9,8 +9,10 @@
 # freeglut for Windows, statically, from Debian's own freeglut source package (once per
 # machine: it is kept under ~/.cache/tavrel-balls, with freeglut's licence), then builds
 # the program with it through the preset "windows" and packs the zip with CPack. The same
-# commit gives the same bytes: everything is stamped with the commit's time
-# (SOURCE_DATE_EPOCH, when not given).
+# sources give the same bytes: everything is stamped with one time, SOURCE_DATE_EPOCH,
+# which common.sh's stamp_with_commit_time sets when it is not given (the last commit's
+# time, or, in a tree without git such as the source tarball, the newest changelog
+# entry's); nothing else works the time out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/cached-builds.sh
@@ -21,11 +23,12 @@ jobs=$(nproc)
 stamp_with_commit_time
 
 read -r freeglut_source freeglut_version < <(source_of libglut-dev)
-# The last part names what is kept (the library, its headers and its licence): it changes
-# whenever that does, so that an older cache is built anew, under a name of its own.
-freeglut=$cache_root/freeglut-$freeglut_version-mingw-w64-$(package_version g++-mingw-w64-x86-64-posix)-with-licence
-notice=share/doc/freeglut/COPYING
-if [ ! -f "$freeglut/include/GL/freeglut.h" ] || [ ! -f "$freeglut/$notice" ]; then
+# The last part names what is kept (the library, its headers and what its notices are
+# taken from): it changes whenever that does, so that an older cache is built anew, under
+# a name of its own.
+freeglut=$cache_root/freeglut-$freeglut_version-mingw-w64-$(package_version g++-mingw-w64-x86-64-posix)-with-notices
+notices=share/doc/freeglut
+if [ ! -f "$freeglut/include/GL/freeglut.h" ] || [ ! -f "$freeglut/$notices/objects.txt" ]; then
   echo "Building freeglut $freeglut_version for Windows (once: it is kept in $freeglut)"
   mkdir -p "$cache_root"
   work=$(mktemp -d "$cache_root/.freeglut.XXXXXX")
@@ -40,8 +43,21 @@ if [ ! -f "$freeglut/include/GL/freeglut.h" ] || [ ! -f "$freeglut/$notice" ]; t
     -DFREEGLUT_REPLACE_GLUT=ON -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF >/dev/null
   cmake --build "$work/build" -j "$jobs" >/dev/null
   cmake --install "$work/build" >/dev/null
-  # Its licence asks that its notice go with every copy: the zip takes it from here.
-  install -D -m 644 "$work/source/COPYING" "$work/prefix/$notice"
+  # Its licence asks that its notices go with every copy, and its files carry more than
+  # COPYING's: the program's build writes the zip's notice from what is kept here, for the
+  # objects of the library that its link takes. objects.txt names, for each object of the
+  # library, the files of freeglut's source that its compilation read (its .c file and
+  # freeglut's own headers, as ninja recorded them); source/ keeps those files as they are.
+  install -D -m 644 "$work/source/COPYING" "$work/prefix/$notices/COPYING"
+  echo "$freeglut_source $freeglut_version" >"$work/prefix/$notices/source-package.txt"
+  ninja -C "$work/build" -t deps | awk -v source="$work/source/" '
+    /^[^ ]/ { object = $1; sub(/:$/, "", object); sub(/.*\//, "", object); order[++n] = object }
+    /^    / && index($1, source) == 1 { files[object] = files[object] " " substr($1, length(source) + 1) }
+    END { for (i = 1; i <= n; i++) print order[i] files[order[i]] }' |
+    LC_ALL=C sort >"$work/prefix/$notices/objects.txt"
+  mkdir "$work/prefix/$notices/source"
+  (cd "$work/source" && awk '{ for (i = 2; i <= NF; i++) print $i }' "$work/prefix/$notices/objects.txt" |
+    LC_ALL=C sort -u | xargs cp --parents -t "$work/prefix/$notices/source" --)
   rm -rf "$freeglut"
   mv "$work/prefix" "$freeglut"
 fi
@@ -51,8 +67,11 @@ fi
 cmake --preset windows --fresh -DCMAKE_PREFIX_PATH="$freeglut" >/dev/null
 cmake --build --preset windows -j "$jobs"
 cp build/windows/bin/tavrel-balls.exe build/windows/tavrel-balls.exe
-# CPack's ZIP generator writes local times: the build's are read as UTC.
-output=$(TZ=UTC cpack --preset windows 2>&1)
+# CPack's ZIP generator writes local times: the build's are read as UTC. Its progress
+# lines are left out; whatever else it says (a warning that the zip cannot be made
+# reproducible, say) is shown.
+output=$(TZ=UTC cpack --preset windows 2>&1) || { echo "$output" >&2; exit 1; }
+grep -v '^CPack: ' <<<"$output" >&2 || true
 zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
 [ -f "$zip" ] || { echo "cpack made no zip:" >&2; echo "$output" >&2; exit 1; }
 ls -l build/windows/tavrel-balls.exe "$zip"

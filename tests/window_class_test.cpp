@@ -1,17 +1,22 @@
 // The program's window as a desktop sees it: its X class, which a dock or task bar
-// matches against the menu entry to show the program's own name and icon.
+// matches against the menu entry to show the program's own name and icon, and the icon
+// it carries itself for those that read no menu entries.
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "icon_pixels.h"
 #include "support/eventually.h"
 #include "support/program.h"
 #include "support/program_path.h"
@@ -78,6 +83,85 @@ TEST(WindowClass, TheWindowCarriesTheProgramsClassNamedByItsDesktopEntry) {
   const std::string entry = desktopEntryPath();
   EXPECT_EQ(desktopEntryValue(entry, "StartupWMClass"), found.className)
       << "the desktop entry " << entry << " names the window's class";
+}
+
+// An icon image as _NET_WM_ICON holds it: its size, then its pixels as 0xAARRGGBB.
+struct IconImage {
+  unsigned long width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  bool operator==(const IconImage &other) const {
+    return width == other.width && height == other.height && pixels == other.pixels;
+  }
+};
+
+// The images of a _NET_WM_ICON value, in order; one whose pixels run past the end is
+// kept with those there are, so that it shows as wrong rather than vanish.
+std::vector<IconImage> iconImages(const std::vector<std::uint32_t> &items) {
+  std::vector<IconImage> images;
+  for (std::size_t at = 0; at + 2 <= items.size();) {
+    IconImage image;
+    image.width = items[at];
+    image.height = items[at + 1];
+    at += 2;
+    const std::size_t count = std::min<std::size_t>(image.width * image.height, items.size() - at);
+    image.pixels.assign(items.data() + at, items.data() + at + count);
+    at += count;
+    images.push_back(image);
+  }
+  return images;
+}
+
+// The window's _NET_WM_ICON items, empty while it has none. Xlib gives 32-bit items as
+// longs; only their low 32 bits are the property's.
+std::vector<std::uint32_t> iconItemsOf(Display *display, Window window) {
+  const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char *data = nullptr;
+  std::vector<std::uint32_t> items;
+  if (XGetWindowProperty(display, window, icon, 0, 1L << 24, False, AnyPropertyType, &type, &format,
+                         &count, &left, &data) != Success)
+    return items;
+  if (data != nullptr && type == XA_CARDINAL && format == 32) {
+    const auto *longs = reinterpret_cast<const unsigned long *>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      items.push_back(static_cast<std::uint32_t>(longs[i] & 0xffffffffUL));
+  }
+  XFree(data);
+  return items;
+}
+
+TEST(WindowClass, TheWindowCarriesTheProgramsIconAtFourSizes) {
+  Program program{programPath()};
+  const std::vector<Window> windows = program.waitForWindows("Tavrel Balls", 30);
+  ASSERT_EQ(windows.size(), 1u);
+
+  std::vector<std::uint32_t> items;
+  eventually(
+      [&] {
+        items = iconItemsOf(program.display(), windows.front());
+        return !items.empty();
+      },
+      std::chrono::seconds(10));
+  ASSERT_FALSE(items.empty()) << "the window has no _NET_WM_ICON of 32-bit cardinals";
+
+  const std::vector<IconImage> shown = iconImages(items);
+  std::vector<unsigned long> sizes;
+  for (const IconImage &image : shown) {
+    EXPECT_EQ(image.width, image.height) << "an icon image is not square";
+    EXPECT_EQ(image.pixels.size(), image.width * image.height)
+        << "the " << image.width << " by " << image.height << " image is cut short";
+    sizes.push_back(image.width);
+  }
+  EXPECT_EQ(sizes, (std::vector<unsigned long>{16, 32, 48, 64}));
+
+  // The pixels are those drawn from the SVG (which the test icon_pixels holds them to).
+  const std::vector<IconImage> drawn =
+      iconImages(std::vector<std::uint32_t>(iconPixels, iconPixels + iconPixelsLength));
+  ASSERT_EQ(shown.size(), drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(shown[i] == drawn[i]) << "the " << drawn[i].width << "-pixel image differs";
 }
 
 } // namespace
