@@ -56,8 +56,7 @@ in_system sh -ec '
   cat /tmp/appstream.log
   ! grep -q "^[EW]:" /tmp/appstream.log || { echo "appstreamcli warns" >&2; exit 1; }'
 
-mkdir -p "$system/src"
-git ls-files -z | tar --null -T - -c | tar -x -C "$system/src"
+copy_tracked_files "$system/src"
 # shellcheck disable=SC2016 # expanded by the shell in that system
 in_system sh -ec '
   cd /src

@@ -17,8 +17,7 @@ trap 'as_root rm -rf "$root"' EXIT
 echo "A fresh $PRETTY_NAME with ${build_packages[*]}"
 as_root mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${build_packages[*]}")" \
   "$VERSION_CODENAME" "$root/system" >/dev/null
-mkdir -p "$root/system/src"
-git ls-files -z | tar --null -T - -c | tar -x -C "$root/system/src"
+copy_tracked_files "$root/system/src"
 # shellcheck disable=SC2016 # the shell it starts expands them
 as_root chroot "$root/system" sh -ec '
   cd /src

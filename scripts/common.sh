@@ -58,12 +58,21 @@ install_packages() {
   apt_get install --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures a preset of CMakePresets.json and prints the folder it builds in, as the
-# preset names it; the build's programs are in its bin/.
+# Configures a preset of CMakePresets.json and prints the folder it builds in, as CMake
+# says when it has written it; the build's programs are in its bin/.
 build_dir() {
-  local output
+  local output dir
   output=$(cmake --preset "$1") || { echo "$output" >&2; return 1; }
-  cmake -DPRESET="$1" -P cmake/preset-binary-dir.cmake
+  dir=$(sed -n 's/^-- Build files have been written to: //p' <<<"$output")
+  [ -n "$dir" ] || { echo "$output" >&2; echo "CMake named no build folder for $1" >&2; return 1; }
+  echo "$dir"
+}
+
+# copy_tracked_files FOLDER: copies the files git tracks, as the work tree has them, into
+# FOLDER: the sources without the builds, for a fresh system to build.
+copy_tracked_files() {
+  mkdir -p "$1"
+  git ls-files -z | tar --null -T - -c | tar -x -C "$1"
 }
 
 # Exports the time the builds of the downloads stamp everything with, as
