@@ -1,20 +1,7 @@
-# What `cmake --install` puts in place, which the Debian package (debian/) installs too.
-# The program is a desktop animation, not a game: it goes to bin with its manual page in
-# section 1, and its package to the section x11, beside the other OpenGL demos.
-# Who makes the program, where to write to them and the project's homepage, as the
-# packages, the AppStream metadata and the Windows version information name them. The
-# project has no public home yet: the address and the homepage are placeholders, in
-# domains reserved for examples, until it has one. Files that cannot read these
-# (debian/control, the changelogs, the metadata) carry copies, which
-# scripts/check-project-details.sh holds to these.
-set(vendor "Tavrel Balls developers")
-set(contact_address "tavrel-balls@example.invalid")
-set(homepage "https://example.org/tavrel-balls/")
-# The Windows build has a layout of its own, packed as a zip.
-if(WIN32)
-  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
-  return()
-endif()
+# What `cmake --install` puts in place on the desktop, which the Debian package (debian/)
+# installs too. The program is a desktop animation, not a game: it goes to bin with its
+# manual page in section 1, and its package to the section x11, beside the other OpenGL
+# demos. (The Windows build's layout is cmake/windows-package.cmake.)
 include(GNUInstallDirs)
 install(TARGETS tavrel-balls RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cmake --install --strip, and the package) also drops the compilers'

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Checks that every file naming the project's maintainer, their address or the project's
-# homepage names the same as cmake/package.cmake, where each is set once: the files that
-# cannot read that setting (debian/control, the changelogs, debian/copyright,
+# homepage names the same as cmake/project-details.cmake, where each is set once: the
+# files that cannot read that setting (debian/control, the changelogs, debian/copyright,
 # debian/upstream/metadata, the AppStream metadata) carry copies. Any other file that
 # names an address or a homepage in the placeholders' domains must carry the same. Until
 # the project has a public home the address and the homepage are placeholders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-setting() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" cmake/package.cmake; }
+setting() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" cmake/project-details.cmake; }
 maintainer=$(setting vendor)
 address=$(setting contact_address)
 homepage=$(setting homepage)
 for name in maintainer address homepage; do
-  [ -n "${!name}" ] || { echo "cmake/package.cmake sets no $name" >&2; exit 1; }
+  [ -n "${!name}" ] || { echo "cmake/project-details.cmake sets no $name" >&2; exit 1; }
 done
 who="$maintainer <$address>"
 status=0
