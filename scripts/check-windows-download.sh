@@ -36,7 +36,7 @@ cd "$work/$top"
 licence_texts=""
 for notice in licenses/gcc.txt licenses/mingw-w64.txt; do
   [ -f "$notice" ] || continue
-  for path in $(grep -o '/usr/share/common-licenses/[A-Za-z0-9-]*\(\.[0-9]\+\)*' "$notice" | sort -u); do
+  while read -r path; do
     name=$(basename "$(realpath "$path")")
     grep -qF "  $path: $name.txt"$'\r' "$notice" || fail "$notice does not say where $path is"
     if [ -f "licenses/$name.txt" ]; then
@@ -44,7 +44,7 @@ for notice in licenses/gcc.txt licenses/mingw-w64.txt; do
         cmp -s - <(sed -z 's/\n*$/\n/' "$path") || fail "licenses/$name.txt is not the licence $path"
     fi
     licence_texts+=" $top/licenses/$name.txt"
-  done
+  done < <(grep -o '/usr/share/common-licenses/[A-Za-z0-9-]*\(\.[0-9]\+\)*' "$notice" | sort -u)
 done
 
 expected="$top/LICENSE.txt $top/README.txt $top/licenses/freeglut.txt $top/licenses/gcc.txt"

@@ -88,5 +88,5 @@ cd - >/dev/null
 mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes \
   "$log" "$out/"
 echo "$made_from" >"$out/made-from"
-ls -l "$out" | tail -n +2 | awk '{print "  " $9 " (" $5 " bytes)"}'
+find "$out" -maxdepth 1 -type f -printf '  %f (%s bytes)\n' | sort
 echo "$changes"
