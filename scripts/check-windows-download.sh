@@ -101,10 +101,10 @@ readme=$(sed '1s/^\xEF\xBB\xBF//' README.txt | tr -d '\r')
 grep -q 'SmartScreen' <<<"$readme" || fail "the read-me does not say what SmartScreen may ask"
 grep -q 'not signed' <<<"$readme" || fail "the read-me does not say that the program is unsigned"
 for control in velocity radius; do
-  range=$(sed -n "s/.*${control}Spinner->set_float_limits(\([0-9]*\)\.0, \([0-9]*\)\.0,.*/\1 to \2/p" \
-    "$repo/src/app/control_panel.cpp")
+  range=$(sed -n "s/.* ${control}Range = {\([0-9]*\)\.0, \([0-9]*\)\.0};.*/\1 to \2/p" \
+    "$repo/src/sim/settings.h")
   if [ -z "$range" ]; then
-    fail "src/app/control_panel.cpp sets no limits of $control that this check can read"
+    fail "src/sim/settings.h sets no range of $control that this check can read"
   elif ! tr '\n' ' ' <<<"$readme" | grep -qi "${control}[^.]* $range\b"; then
     fail "the read-me does not give $control's range, $range"
   fi
