@@ -8,13 +8,10 @@
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
 #                                     a value, a typed entry commits.
-# First the download (scripts/check-windows-download.sh): the zip's contents are listed
-# and checked (the program, its read-me, the licence, the notices of everything linked,
-# each freeglut object's among them, and the licence texts they name, all texts with a
-# byte-order mark and Windows' line ends), and the .exe's icon, version information and
-# manifest are read back out of it. The checks under Wine run the
-# program as a Windows user has it: unpacked from the zip into the fresh prefix, with no
-# DLL beside it. It installs what is missing and builds both (scripts/windows.sh) first.
+# First the download, without running it (scripts/check-windows-download.sh says what it
+# holds the zip to). The checks under Wine run the program as a Windows user has it:
+# unpacked from the zip into the fresh prefix, with no DLL beside it. It installs what is
+# missing and builds both (scripts/windows.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/cached-builds.sh
