@@ -109,17 +109,20 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
   EXPECT_NEAR(radius - before, 1000, 10) << "at most a thousand a second";
 }
 
-TEST_F(Behaviour, AfterAStallAHeldArrowCatchesUpAtMostASecondsWorth) {
-  size.setLimits(-10000000, 10000000, glui::Limits::Clamp);
-  send(Kind::Press, up(size));
-  hold(8000);
-  const int before = radius;
-  clock += 20000; // the loop stalled for 20 seconds
+// The process stopped 0.8 s, 1.4 s into a hold: the next pass takes no more than 50 ms at
+// the hold's rate then (about 240 a second), where it used to make up for the whole stall.
+TEST_F(Behaviour, AfterAStallAHeldArrowTakesNoMoreThanFiftyMillisecondsWorth) {
+  speed.setValue(2.19f);
+  send(Kind::Press, up(speed));
+  hold(1400);
+  const float before = velocity;
+  clock += 800;
   panel.serve(clock);
-  EXPECT_LE(radius - before, 1000);
-  EXPECT_GE(radius - before, 999);
+  const double steps = (velocity - before) / speed.model().stepSize();
+  EXPECT_LE(steps, 12.5) << velocity;
+  EXPECT_GE(steps, 10.5) << velocity;
   hold(100);
-  EXPECT_NEAR(radius - before, 1100, 3) << "then at its pace again";
+  EXPECT_NEAR((velocity - before) / speed.model().stepSize(), 12 + 26, 4) << "then at its pace";
 }
 
 TEST_F(Behaviour, TheWheelStepsAndAnArrowsRepeatStopsAtTheLimit) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "hold_schedule.h"
 #include "number_text.h"
 #include "spinner_model.h"
 
@@ -652,6 +653,108 @@ TEST_F(Model, EntriesStopGrowingAtTheMaximumLength) {
   EXPECT_EQ(m.text().size(), SpinnerModel::maxLength);
   m.commit();
   EXPECT_EQ(v, INT_MAX);
+}
+
+// A held arrow's schedule on a clock the test keeps, served in passes this far apart as
+// the main loop serves them.
+class Hold : public testing::Test {
+protected:
+  glui::HoldSchedule schedule;
+  glui::Ms clock = 5000; // any start will do
+
+  int pass(glui::Ms after) {
+    clock += after;
+    return schedule.stepsDue(clock);
+  }
+  int passes(glui::Ms duration, glui::Ms apart = 10) {
+    int steps = 0;
+    for (const glui::Ms end = clock + duration; clock < end;)
+      steps += pass(apart);
+    return steps;
+  }
+  // Steps a second, held this long past the first delay, waits not counted.
+  static double rate(double heldSeconds) {
+    return std::min(1000.0, 20 * std::pow(4.0, heldSeconds));
+  }
+};
+
+TEST_F(Hold, WaitsThenRepeatsFasterAndFasterUpToAThousandASecond) {
+  schedule.start(clock);
+  EXPECT_EQ(passes(400), 0) << "nothing within the first delay";
+  // 20 a second growing four times a second: 20 * 3 / ln 4 = 43 steps, then four times that.
+  EXPECT_NEAR(passes(1000), 43, 2);
+  EXPECT_NEAR(passes(1000), 4 * 43, 4);
+  passes(3000);
+  EXPECT_NEAR(passes(1000), 1000, 2) << "at most a thousand a second";
+  EXPECT_NEAR(passes(1000, 1), 1000, 2) << "however often it is served";
+  schedule.stop();
+  EXPECT_FALSE(schedule.running());
+  EXPECT_EQ(passes(1000), 0) << "stopped";
+}
+
+// The process stopped, or the machine was too busy to serve the hold: the pass after the
+// stall takes no more than a pass of 50 ms at the rate the hold has reached, then the hold
+// goes on at its pace. Before, the pass made up for all of it (221 steps after 0.8 s, 1.4 s
+// into a hold).
+struct StallCase {
+  glui::Ms heldBefore; // since the press, served every 10 ms
+  glui::Ms stall;
+};
+
+TEST_F(Hold, APassAfterAStallTakesNoMoreThanFiftyMillisecondsWorth) {
+  const StallCase cases[] = {
+      {1400, 800}, {1400, 60}, {300, 800}, {2000, 20000}, {9000, 3000}, {9000, 51},
+  };
+  for (const StallCase &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heldBefore << " ms held, " << c.stall << " stalled");
+    schedule.start(clock);
+    passes(c.heldBefore);
+    const double held = static_cast<double>(c.heldBefore + c.stall - 400) / 1000;
+    const int steps = pass(c.stall);
+    EXPECT_LE(steps, static_cast<int>(rate(held) * 0.05));
+    if (held > 0.05) {
+      EXPECT_GE(steps, static_cast<int>(rate(held) * 0.05) - 1) << "and that much it takes";
+    }
+    const int next = passes(100);
+    EXPECT_NEAR(next, rate(held + 0.05) * 0.1, rate(held + 0.1) * 0.02 + 2) << "then its pace";
+  }
+}
+
+// Off its arrow or out of sight the hold waits; the wait counts towards neither the first
+// delay nor the growth, so back again it goes on at the pace it had, with no burst.
+TEST_F(Hold, AWaitCountsTowardsNeitherTheDelayNorTheGrowth) {
+  schedule.start(clock);
+  passes(200);
+  schedule.setWaiting(true, clock);
+  EXPECT_FALSE(schedule.running());
+  EXPECT_EQ(passes(3000), 0) << "no steps while waiting";
+  schedule.setWaiting(true, clock); // the same again: still the wait begun before
+  passes(1000);
+  schedule.setWaiting(false, clock);
+  EXPECT_TRUE(schedule.running());
+  EXPECT_EQ(passes(190), 0) << "the delay goes on where it was left: 200 ms of 400";
+  EXPECT_NEAR(passes(1010), 43, 2);
+
+  schedule.setWaiting(true, clock);
+  passes(5000);
+  schedule.setWaiting(false, clock);
+  EXPECT_EQ(pass(0), 0) << "no burst for the time waited";
+  EXPECT_NEAR(passes(100), 9, 2) << "80 a second and growing, not the 1000 5 s more would give";
+  schedule.setWaiting(false, clock + 10000); // not waiting: nothing to end
+  EXPECT_NEAR(passes(100), 10, 2);
+}
+
+TEST_F(Hold, ANewStartBeginsTheDelayAgain) {
+  schedule.start(clock);
+  passes(3000);
+  schedule.setWaiting(true, clock);
+  schedule.start(clock);
+  EXPECT_TRUE(schedule.running()) << "a new press is over its arrow";
+  EXPECT_EQ(passes(390), 0);
+  EXPECT_GT(passes(100), 0);
+  glui::HoldSchedule never;
+  EXPECT_FALSE(never.running());
+  EXPECT_EQ(never.stepsDue(clock), 0) << "never started";
 }
 
 } // namespace

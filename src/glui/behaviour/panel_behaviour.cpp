@@ -1,7 +1,6 @@
 #include "panel_behaviour.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -86,7 +85,7 @@ Reaction PanelBehaviour::press(const Event &event) {
     hold_ = Hold{};
     hold_.spinner = spinner;
     hold_.direction = part == Spinner::Part::Up ? 1 : -1;
-    hold_.pressedAt = hold_.servedAt = event.time;
+    hold_.schedule.start(event.time);
     hold_.pressScreen = event.screen;
     pointer_ = Pointer::Held;
     r.changed |= spinner->step(hold_.direction);
@@ -160,35 +159,13 @@ Reaction PanelBehaviour::slide(const Event &event) {
   return {false, true};
 }
 
-void PanelBehaviour::Hold::update(bool nowSeen, bool nowOver, Ms time) {
-  const bool went = seen && over;
-  seen = nowSeen;
-  over = nowOver;
-  const bool goes = seen && over;
-  if (went && !goes) {
-    offAt = time;
-  } else if (!went && goes) {
-    pressedAt += time - offAt;
-    servedAt = time;
-  }
-}
-
 Reaction PanelBehaviour::serve(Ms now) {
   if (!repeating())
     return {};
-  Reaction r;
-  const double held = static_cast<double>(now - hold_.pressedAt) / 1000.0 - repeatDelay;
-  if (held > 0) {
-    const double rate = std::min(repeatMax, repeatStart * std::pow(repeatGrowth, held));
-    const double elapsed = static_cast<double>(now - hold_.servedAt) / 1000.0;
-    hold_.pending = std::min(hold_.pending + rate * elapsed, repeatMax);
-    const int steps = static_cast<int>(hold_.pending);
-    hold_.pending -= steps;
-    if (steps && hold_.spinner->step(hold_.direction * steps))
-      r = {true, true};
-  }
-  hold_.servedAt = now;
-  return r;
+  const int steps = hold_.schedule.stepsDue(now);
+  if (steps && hold_.spinner->step(hold_.direction * steps))
+    return {true, true};
+  return {};
 }
 
 Reaction PanelBehaviour::key(Keystroke key) {

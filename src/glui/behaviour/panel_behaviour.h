@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "font.h"
+#include "hold_schedule.h"
 #include "keys.h"
 #include "spinner.h"
 
@@ -27,10 +27,10 @@
 //   Selecting  drag                     the characters from the press to the pointer are
 //                                       selected
 //              release, hover, hidden   -> Idle (the box keeps the focus)
-//   Held       time                     after repeatDelay the step repeats, at
-//                                       repeatStart steps a second, growing repeatGrowth
-//                                       times a second up to repeatMax; after a stall at
-//                                       most a second's worth is caught up
+//   Held       time                     the step repeats as HoldSchedule says: after
+//                                       0.4 s at 20 steps a second, growing four times a
+//                                       second up to 1000; after a stall no more than
+//                                       50 ms' worth at once
 //              drag off the arrow       no repeat, drawn raised: a slide off cancels;
 //                                       back over it, it goes on at the pace it had,
 //                                       with no burst for the time off
@@ -53,8 +53,6 @@
 // focus where it was.
 
 namespace glui {
-
-using Ms = std::int64_t; // milliseconds, on any clock that only goes forward
 
 struct Point {
   int x = 0, y = 0;
@@ -111,17 +109,12 @@ public:
   // Time passing: a held arrow repeats.
   Reaction serve(Ms now);
   // Whether serve has anything to do.
-  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen && hold_.over; }
+  bool repeating() const { return pointer_ == Pointer::Held && hold_.schedule.running(); }
 
   // For drawing.
   const Spinner *focused() const { return focused_; }
   Spinner::Part pressed(const Spinner &spinner) const;
 
-  // How a held arrow repeats.
-  static constexpr double repeatDelay = 0.4;    // seconds before it repeats
-  static constexpr double repeatStart = 20;     // steps a second when it starts repeating
-  static constexpr double repeatGrowth = 4;     // the rate multiplies by this each second
-  static constexpr double repeatMax = 1000;     // steps a second at most
   static constexpr int dragThreshold = 3;       // pixels up or down before a press drags
   static constexpr Ms doubleClickTime = 500;    // ms between the two presses at most
   static constexpr int doubleClickDistance = 4; // pixels between them at most
@@ -133,17 +126,16 @@ private:
   struct Hold {
     Spinner *spinner = nullptr;
     int direction = 0; // +1 up, -1 down
-    Ms pressedAt = 0, servedAt = 0;
-    double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
-    bool seen = true; // false while the pointer is out of the panel's sight
-    bool over = true; // false while it is off the pressed arrow
-    Ms offAt = 0;     // when it began to wait
+    bool seen = true;      // false while the pointer is out of the panel's sight
+    bool over = true;      // false while it is off the pressed arrow
+    HoldSchedule schedule; // waits while the hold is unseen or off its arrow
 
-    // The hold waits while it is unseen or off its arrow: the time it waits counts
-    // neither towards the first delay nor towards the repeat's growth, so no burst
-    // follows when it goes on.
-    void update(bool nowSeen, bool nowOver, Ms time);
+    void update(bool nowSeen, bool nowOver, Ms time) {
+      seen = nowSeen;
+      over = nowOver;
+      schedule.setWaiting(!(seen && over), time);
+    }
   };
 
   struct Click {
