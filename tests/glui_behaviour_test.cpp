@@ -847,38 +847,62 @@ TEST(Reactions, MergeWithTheLaterOfferOrRequestWinning) {
 struct KeyCase {
   int code;
   bool special; // GLUT's special keys, else its character codes
+  bool shift, ctrl;
   Key key;
   char character;
 };
 
+// GLUT's codes with the modifiers it reports held: Ctrl with a letter comes as a control
+// character, Ctrl with Backspace or Delete as their own codes.
 TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
   const KeyCase cases[] = {
-      {'7', false, Key::Character, '7'},
-      {',', false, Key::Character, ','},
-      {'\r', false, Key::Enter, 0},
-      {'\n', false, Key::Enter, 0},
-      {'\t', false, Key::Tab, 0},
-      {8, false, Key::Backspace, 0},
-      {127, false, Key::Delete, 0},
-      {27, false, Key::Escape, 0},
-      {1, false, Key::Unused, 0},
-      {200, false, Key::Unused, 0},
-      {GLUT_KEY_LEFT, true, Key::Left, 0},
-      {GLUT_KEY_RIGHT, true, Key::Right, 0},
-      {GLUT_KEY_UP, true, Key::Up, 0},
-      {GLUT_KEY_DOWN, true, Key::Down, 0},
-      {GLUT_KEY_PAGE_UP, true, Key::PageUp, 0},
-      {GLUT_KEY_PAGE_DOWN, true, Key::PageDown, 0},
-      {GLUT_KEY_HOME, true, Key::Home, 0},
-      {GLUT_KEY_END, true, Key::End, 0},
-      {GLUT_KEY_DELETE, true, Key::Delete, 0},
-      {GLUT_KEY_F1, true, Key::Unused, 0},
+      {'7', false, false, false, Key::Character, '7'},
+      {',', false, false, false, Key::Character, ','},
+      {'\r', false, false, false, Key::Enter, 0},
+      {'\n', false, false, false, Key::Enter, 0},
+      {'\t', false, false, false, Key::Tab, 0},
+      {8, false, false, false, Key::Backspace, 0},
+      {127, false, false, false, Key::Delete, 0},
+      {27, false, false, false, Key::Escape, 0},
+      {1, false, false, false, Key::Unused, 0},
+      {200, false, false, false, Key::Unused, 0},
+      {1, false, false, true, Key::Character, 'a'},
+      {1, false, true, true, Key::Character, 'a'}, // Ctrl+Shift+A
+      {3, false, false, true, Key::Character, 'c'},
+      {22, false, false, true, Key::Character, 'v'},
+      {24, false, false, true, Key::Character, 'x'},
+      {26, false, false, true, Key::Character, 'z'},
+      {'A', false, true, true, Key::Character, 'a'},
+      {'5', false, false, true, Key::Character, '5'},
+      {8, false, false, true, Key::Backspace, 0},
+      {127, false, false, true, Key::Delete, 0},
+      {'\t', false, false, true, Key::Tab, 0},
+      {'\r', false, false, true, Key::Enter, 0},
+      {'A', false, true, false, Key::Character, 'A'},
+      {GLUT_KEY_LEFT, true, false, false, Key::Left, 0},
+      {GLUT_KEY_LEFT, true, true, false, Key::Left, 0},
+      {GLUT_KEY_RIGHT, true, false, false, Key::Right, 0},
+      {GLUT_KEY_UP, true, false, false, Key::Up, 0},
+      {GLUT_KEY_DOWN, true, false, false, Key::Down, 0},
+      {GLUT_KEY_PAGE_UP, true, false, false, Key::PageUp, 0},
+      {GLUT_KEY_PAGE_DOWN, true, false, false, Key::PageDown, 0},
+      {GLUT_KEY_HOME, true, true, false, Key::Home, 0},
+      {GLUT_KEY_END, true, false, false, Key::End, 0},
+      {GLUT_KEY_DELETE, true, false, true, Key::Delete, 0},
+      {GLUT_KEY_INSERT, true, true, false, Key::Insert, 0},
+      {GLUT_KEY_INSERT, true, false, true, Key::Insert, 0},
+      {GLUT_KEY_F1, true, false, false, Key::Unused, 0},
   };
   for (const KeyCase &c : cases) {
-    const Keystroke k = c.special ? glui::keyFromGlutSpecial(c.code)
-                                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code));
-    EXPECT_EQ(k.key, c.key) << c.code;
-    EXPECT_EQ(k.character, c.character) << c.code;
+    SCOPED_TRACE(testing::Message()
+                 << c.code << (c.shift ? " shift" : "") << (c.ctrl ? " ctrl" : ""));
+    const Keystroke k =
+        c.special ? glui::keyFromGlutSpecial(c.code, c.shift, c.ctrl)
+                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code), c.shift, c.ctrl);
+    EXPECT_EQ(k.key, c.key);
+    EXPECT_EQ(k.character, c.character);
+    EXPECT_EQ(k.shift, c.shift);
+    EXPECT_EQ(k.ctrl, c.ctrl);
   }
 }
 
