@@ -186,7 +186,7 @@ void drawBox() {
 
 } // namespace
 
-bool startRenderer() {
+bool buildRenderer() {
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader);
   const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentShader);
   if (!vertex || !fragment)
@@ -206,16 +206,16 @@ bool startRenderer() {
               glGetUniformLocation(program, "modelviewProjection"),
               glGetUniformLocation(program, "colour")};
 
-  initBalls();
   const float *clear = scene::clearColour;
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  glViewport(0, 0, scene::viewportWidth, scene::viewportHeight);
   glEnable(GL_DEPTH_TEST);
   const scene::Perspective &p = scene::perspective;
   projection = perspective(p.fovyDegrees, p.aspect, p.zNear, p.zFar);
   setLights();
 
-  sphere = makeSphere(scene::sphereSlices, scene::sphereStacks);
+  if (sphere.unit.empty())
+    sphere = makeSphere(scene::sphereSlices, scene::sphereStacks);
+  scaledRadius = -1; // a new vertex buffer, to be filled
   scaled.assign(sphere.unit.size(), 0);
   sphereVertices = buffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scaled.size() * sizeof(float)),
                           scaled.data());
@@ -230,11 +230,19 @@ bool startRenderer() {
   return true;
 }
 
-void drawFrame() {
+bool startRenderer() {
+  initBalls();
+  return buildRenderer();
+}
+
+void resizeRenderer(int width, int height) { glViewport(0, 0, width, height); }
+
+void drawFrame(bool advance) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // As on the desktop, each ball is advanced just before it is drawn (see drawScene).
   for (int i = 0; i < numBalls; ++i) {
-    advanceBall(i);
+    if (advance)
+      advanceBall(i);
     drawBall(i);
   }
   drawBox();
