@@ -1,10 +1,12 @@
 // The page's frame rate in headless Chromium, paced (at the display's rate, as a visitor's
-// browser draws it) and unpaced (as fast as the browser draws), and its download size.
-// Figures only: nothing here passes or fails.
+// browser draws it) and unpaced (as fast as the browser draws), at one and two device
+// pixels a CSS pixel, with balls of radius 1 and 100 beside the usual 25 to tell the
+// vertices' work (the same at any radius) from the fragments' (the pixels covered), and
+// its download size. Figures only: nothing here passes or fails.
 //
 //   node bench/web/frame_rate.mjs [seconds]   (after scripts/web.sh has built build/web)
 
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchChromium, openPage, root, servePage, unpaced } from '../../tests/web/browser.mjs';
@@ -15,10 +17,17 @@ const site = await servePage();
 // Watches the page for the given time: the frames it drew, the gaps between them, and the
 // time each frame's own work took in the page (the simulation, and the WebGL calls
 // handed to the browser's GPU process).
-async function measure(args) {
+async function measure(args, { radius = 25, dpr = 1 } = {}) {
   const browser = await launchChromium(args);
   try {
     const page = await openPage(browser, site.url);
+    await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
+    if (radius !== 25) {
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.type(String(radius));
+      await page.keyboard.press('Enter');
+    }
+    await page.evaluate(() => document.activeElement.blur());
     await page.waitForFunction(() => window.tavrelBalls.frames >= 60, { timeout: 120000 }); // warmed up
     return await page.evaluate((ms) => new Promise((done) => {
       const draw = Module._drawNextFrame;
@@ -60,13 +69,17 @@ try {
   // Unpaced, the page runs ahead of SwiftShader in bursts of frames and then waits seconds
   // for it to catch up: the rate is the figure, the gaps say little.
   report('page, unpaced', await measure(unpaced));
+  report('page, unpaced, radius 1', await measure(unpaced, { radius: 1 }));
+  report('page, unpaced, radius 100', await measure(unpaced, { radius: 100 }));
+  report('page, paced, 2 device pixels a CSS pixel (1600 by 1200)', await measure([], { dpr: 2 }));
+  report('page, unpaced, 2 device pixels a CSS pixel (1600 by 1200)', await measure(unpaced, { dpr: 2 }));
 } finally {
   site.server.close();
 }
 
 const folder = process.env.TAVREL_WEB_DIR || join(root, 'build/web');
 let plain = 0, gzipped = 0;
-for (const name of ['index.html', 'tavrel-balls.js', 'tavrel-balls.wasm']) {
+for (const name of readdirSync(folder).filter((n) => n !== 'tavrel-balls.svg').sort()) {
   const body = readFileSync(join(folder, name));
   plain += body.length;
   gzipped += gzipSync(body, { level: 9 }).length;
