@@ -54,6 +54,12 @@ void XInput::keyDown(const char *keysym) { fakeKey(keysym, True); }
 
 void XInput::keyUp(const char *keysym) { fakeKey(keysym, False); }
 
+void XInput::keyWith(const char *modifier, const char *keysym) {
+  keyDown(modifier);
+  key(keysym);
+  keyUp(modifier);
+}
+
 void XInput::fakeKey(const char *keysym, int down) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
   if (!code)

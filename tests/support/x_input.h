@@ -21,6 +21,8 @@ public:
   // A key held down and let go, for modifiers.
   void keyDown(const char *keysym);
   void keyUp(const char *keysym);
+  // A key pressed while a modifier is held: keyWith("Control_L", "a").
+  void keyWith(const char *modifier, const char *keysym);
   // Types the text with the keys that make its characters (digits, '.', '-', letters).
   void type(const std::string &text);
 
