@@ -228,10 +228,9 @@
       const backward = input.selectionDirection === 'backward';
       Module._entrySelect(which, backward ? end : start, backward ? start : end);
     }
-    const key = (name) => call('entryKey', which, name, 0);
-    function type(text) {
-      for (const c of text) call('entryKey', which, 'Character', c.charCodeAt(0));
-    }
+    const key = (name) => call('entryKey', which, name);
+    // Typed, pasted or dropped, text goes in as typed, one character after another.
+    const type = (text) => call('entryInsert', which, text);
     input.setAttribute('aria-valuemin', UTF8ToString(Module._entryLowText(which)));
     input.setAttribute('aria-valuemax', UTF8ToString(Module._entryHighText(which)));
     show();

@@ -1,6 +1,6 @@
 // The page's two entries bound to the live settings through the toolkit's value model,
-// the one the desktop's spinners use: the same characters refused, a comma taken as
-// Velocity's decimal point, the same parsing, clamping, steps, hold and display. The
+// the one the desktop's spinners use: the same characters refused, a comma taken as the
+// decimal point, the same parsing, rounding, clamping, steps, hold and display. The
 // page's text inputs hand over each keystroke by the key's name and show what the model
 // holds.
 //
@@ -44,19 +44,18 @@ glui::NumberKind kindOf(int which) {
   return which == 0 ? glui::NumberKind::Float : glui::NumberKind::Int;
 }
 
-// The keys the page hands over, by the names browsers give them (KeyboardEvent.key), and
-// "Character" for a character typed. Any other name is not the box's: the page leaves
-// that key to the browser.
+// The keys the page hands over, by the names browsers give them (KeyboardEvent.key). Any
+// other name is not the box's: the page leaves that key to the browser (Tab, the caret's
+// and the selection's keys, the clipboard's), and hands over what it types as text.
 struct NamedKey {
   const char *name;
   glui::Key key;
 };
 constexpr NamedKey namedKeys[] = {
-    {"Character", glui::Key::Character}, {"Backspace", glui::Key::Backspace},
-    {"Delete", glui::Key::Delete},       {"Escape", glui::Key::Escape},
-    {"Enter", glui::Key::Enter},         {"ArrowUp", glui::Key::Up},
-    {"ArrowDown", glui::Key::Down},      {"PageUp", glui::Key::PageUp},
-    {"PageDown", glui::Key::PageDown},
+    {"Backspace", glui::Key::Backspace}, {"Delete", glui::Key::Delete},
+    {"Escape", glui::Key::Escape},       {"Enter", glui::Key::Enter},
+    {"ArrowUp", glui::Key::Up},          {"ArrowDown", glui::Key::Down},
+    {"PageUp", glui::Key::PageUp},       {"PageDown", glui::Key::PageDown},
 };
 
 const char *shown(int which, std::string text) {
@@ -74,16 +73,23 @@ EMSCRIPTEN_KEEPALIVE void entrySelect(int which, int anchor, int caret) {
   entry(which).model.select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
 }
 
-// A key typed into an entry, by name; for "Character", the character's code. Returns
-// whether the live value changed (1 or 0), or -1 for a key that is not the box's.
-EMSCRIPTEN_KEEPALIVE int entryKey(int which, const char *name, int character) {
+// A key pressed in an entry, by name. Returns whether the live value changed (1 or 0), or
+// -1 for a key that is not the box's.
+EMSCRIPTEN_KEEPALIVE int entryKey(int which, const char *name) {
   for (const NamedKey &k : namedKeys) {
     if (std::strcmp(k.name, name) != 0)
       continue;
-    const char c = character > 0 && character < 127 ? static_cast<char>(character) : '\0';
-    return entry(which).model.key({k.key, c}) ? 1 : 0;
+    glui::Keystroke stroke;
+    stroke.key = k.key;
+    return entry(which).model.key(stroke) ? 1 : 0;
   }
   return -1;
+}
+
+// Text typed, pasted or dropped, in place of the selection, through the rules of typing:
+// what the box refuses is dropped, and no more than the toolkit's paste limit is looked at.
+EMSCRIPTEN_KEEPALIVE void entryInsert(int which, const char *text) {
+  entry(which).model.insert(text);
 }
 
 // Steps as the arrows and the wheel do; whether the value changed.

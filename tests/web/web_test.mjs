@@ -129,7 +129,7 @@ describe('the page', () => {
     assert.equal(icon.type, 'image/svg+xml');
     assert.equal(icon.body, readFileSync(join(root, 'data/tavrel-balls.svg'), 'utf8'), 'the program\'s own icon');
     for (const [id, label, min, max, mode] of [['velocity', 'Velocity:', '0.0', '35.0', 'decimal'],
-      ['radius', 'Radius:', '1', '100', 'numeric']]) {
+      ['radius', 'Radius:', '1', '100', 'decimal']]) {
       const a = await page.$eval(`#${id}`, (e) => ({
         role: e.getAttribute('role'), label: e.labels[0].textContent, mode: e.inputMode, type: e.type,
       }));
@@ -156,9 +156,44 @@ describe('the page', () => {
     await waitFrames(page, 3);
     assert.ok((await canvasShot(page)).coloured > larger, 'radius 100 draws them larger still');
 
-    // The desktop's integer box refuses the point: "12.7" reads 127.
-    assert.equal(await enter('radius', '12.7'), '127');
-    assert.equal(await shown('radius'), '100');
+    // The integer box takes a decimal point, and rounds halves away from zero.
+    for (const [text, value] of [['12.7', 13], ['12,5', 13], ['12.49', 12]]) {
+      assert.equal(await enter('radius', text), text.replace(',', '.'));
+      assert.equal(await shown('radius'), String(value), `${text} reads`);
+      assert.equal((await live()).radius, value, `${text} reads`);
+    }
+    // A box emptied, or left with no digit, keeps its value, whether it is left by Enter or
+    // by a click elsewhere.
+    await enter('radius', '30');
+    for (const [text, leave] of [['', () => page.keyboard.press('Enter')], ['-.', () => page.click('h1')]]) {
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(text);
+      assert.equal(await shown('radius'), text);
+      await leave();
+      assert.equal(await shown('radius'), '30', `"${text}" keeps the value`);
+      assert.equal((await live()).radius, 30, `"${text}" keeps the value`);
+    }
+
+    // The clipboard is the browser's: what is pasted goes in through the box's rules.
+    await enter('velocity', '12.5');
+    await page.click('#velocity', { clickCount: 3 });
+    await page.keyboard.press('KeyC', { commands: ['Copy'] });
+    await page.keyboard.press('Escape');
+    await page.click('#radius', { clickCount: 3 });
+    await page.keyboard.press('KeyV', { commands: ['Paste'] });
+    assert.equal(await shown('radius'), '12.5', 'pasted in place of the selection');
+    await page.keyboard.press('Enter');
+    assert.equal((await live()).radius, 13);
+    await page.$eval('#velocity', (e) => { e.value = 'a1b-2,5'; e.select(); });
+    await page.click('#velocity', { clickCount: 3 });
+    await page.keyboard.press('KeyC', { commands: ['Copy'] });
+    await page.keyboard.press('Escape');
+    await page.click('#radius', { clickCount: 3 });
+    await page.keyboard.press('KeyV', { commands: ['Paste'] });
+    assert.equal(await shown('radius'), '12.5', 'what the box refuses is dropped from a paste');
+    await page.keyboard.press('Escape');
+    assert.equal(await shown('radius'), '13');
 
     assert.equal(await enter('velocity', '0'), '0');
     assert.equal((await live()).velocity, 0);
