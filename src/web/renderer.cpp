@@ -239,11 +239,17 @@ void resizeRenderer(int width, int height) { glViewport(0, 0, width, height); }
 
 void drawFrame(bool advance) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A sphere's far side is always behind its near side (the eye is never inside a ball:
+  // the balls stay hundreds of units beyond the near plane), so leaving out its
+  // triangles that face away changes no pixel and halves what is filled. The desktop
+  // draws them all. The walls, seen from inside the box, are drawn whichever way they face.
+  glEnable(GL_CULL_FACE);
   // As on the desktop, each ball is advanced just before it is drawn (see drawScene).
   for (int i = 0; i < numBalls; ++i) {
     if (advance)
       advanceBall(i);
     drawBall(i);
   }
+  glDisable(GL_CULL_FACE);
   drawBox();
 }
