@@ -7,5 +7,6 @@ set(TAVREL_WEB_OUTPUT ${PROJECT_BINARY_DIR}/page CACHE PATH
 add_subdirectory(src/sim)
 add_subdirectory(src/render) # the scene's description alone
 add_subdirectory(src/glui) # the value model alone
-add_subdirectory(src/web)
+add_subdirectory(src/webgl) # the page's renderer
+add_subdirectory(src/page) # the page itself: its shell, script and HTML
 add_subdirectory(tests/web) # the parser compared with the native one

@@ -43,7 +43,7 @@ tidy() {
   printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*') # web: below
+mapfile -t built < <(git ls-files "${checked[@]}" ':!src/webgl/*' ':!src/page/*' ':!tests/web/*') # web: below
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
 tidy "$release" "${built[@]}"
@@ -57,7 +57,7 @@ tidy "$fuzz" "${fuzzed[@]}"
 # desktop's thread model back.
 web_build=build/web-lint
 cmake --preset web -B "$web_build" >/dev/null
-mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
+mapfile -t web < <(git ls-files 'src/webgl/*.cpp' 'src/page/*.cpp' 'tests/web/*.cpp')
 read -ra web_flags < <(em++ --cflags | sed 's/-mllvm [^ ]*//g; s/-fno-threadsafe-statics//')
 web_args=()
 for flag in "${web_flags[@]}" -pthread; do web_args+=("--extra-arg=$flag"); done
