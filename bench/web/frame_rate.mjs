@@ -3,8 +3,9 @@
 // pixels a CSS pixel, with balls of radius 1 and 100 beside the usual 25 to tell the
 // vertices' work (the same at any radius) from the fragments' (the pixels covered), the
 // processor time each of Chromium's processes spent a frame (the GPU process draws, with
-// SwiftShader's threads), and its download size. Figures only: nothing here passes or
-// fails.
+// SwiftShader's threads), the time a frame's drawing alone takes (drawn and read back, at
+// radius 1, 25 and 100 and at two device pixels a CSS pixel), and its download size.
+// Figures only: nothing here passes or fails.
 //
 //   node bench/web/frame_rate.mjs [seconds]   (after scripts/web.sh has built build/web)
 
@@ -88,6 +89,43 @@ async function measure(args, { radius = 25, dpr = 1 } = {}) {
   }
 }
 
+// The drawing alone, without the compositor or the display's pacing: the still frame drawn
+// and one pixel read back, which waits for the GPU process to finish it, a hundred times
+// in a row. Pages without a still frame (older builds) give nothing.
+async function drawnAndReadBack(radius, dpr) {
+  const browser = await launchChromium();
+  try {
+    const page = await openPage(browser, site.url);
+    await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
+    await page.waitForFunction((d) => {
+      const c = document.getElementById('scene');
+      return c.width === Math.round(c.clientWidth * d);
+    }, { timeout: 120000 }, dpr);
+    return await page.evaluate((r) => {
+      if (!Module._drawStillFrame) return null;
+      document.getElementById('pause').click();
+      const input = document.getElementById('radius');
+      input.focus();
+      input.value = String(r);
+      input.dispatchEvent(new InputEvent('input', { bubbles: true }));
+      input.blur();
+      const gl = document.getElementById('scene').getContext('webgl');
+      const pixel = new Uint8Array(4);
+      const once = () => {
+        Module._drawStillFrame();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      };
+      for (let k = 0; k < 10; ++k) once();
+      const start = performance.now();
+      for (let k = 0; k < 100; ++k) once();
+      const c = document.getElementById('scene');
+      return { ms: (performance.now() - start) / 100, radius: window.tavrelBalls.radius(), size: `${c.width} by ${c.height}` };
+    }, radius);
+  } finally {
+    await browser.close();
+  }
+}
+
 function report(name, { frames, seconds: s, gaps, work, perFrame }) {
   gaps.sort((a, b) => a - b);
   const over = gaps.filter((g) => g > 25).length;
@@ -109,6 +147,12 @@ try {
   report('page, unpaced, radius 100', await measure(unpaced, { radius: 100 }));
   report('page, paced, 2 device pixels a CSS pixel (1600 by 1200)', await measure([], { dpr: 2 }));
   report('page, unpaced, 2 device pixels a CSS pixel (1600 by 1200)', await measure(unpaced, { dpr: 2 }));
+  for (const [radius, dpr] of [[1, 1], [25, 1], [100, 1], [25, 2]]) {
+    const drawn = await drawnAndReadBack(radius, dpr);
+    if (drawn) {
+      console.log(`page, a frame drawn and read back at radius ${drawn.radius}, ${drawn.size}: ${drawn.ms.toFixed(2)} ms`);
+    }
+  }
 } finally {
   site.server.close();
 }
