@@ -175,25 +175,22 @@ describe('the page', () => {
       assert.equal((await live()).radius, 30, `"${text}" keeps the value`);
     }
 
-    // The clipboard is the browser's: what is pasted goes in through the box's rules.
+    // The clipboard is the browser's: what is pasted goes in through the box's rules. The
+    // text is copied from Velocity's box, as it shows (set there by hand, for the refused
+    // characters), and pasted over Radius's whole text.
     await enter('velocity', '12.5');
-    await page.click('#velocity', { clickCount: 3 });
-    await page.keyboard.press('KeyC', { commands: ['Copy'] });
-    await page.keyboard.press('Escape');
-    await page.click('#radius', { clickCount: 3 });
-    await page.keyboard.press('KeyV', { commands: ['Paste'] });
-    assert.equal(await shown('radius'), '12.5', 'pasted in place of the selection');
-    await page.keyboard.press('Enter');
-    assert.equal((await live()).radius, 13);
-    await page.$eval('#velocity', (e) => { e.value = 'a1b-2,5'; e.select(); });
-    await page.click('#velocity', { clickCount: 3 });
-    await page.keyboard.press('KeyC', { commands: ['Copy'] });
-    await page.keyboard.press('Escape');
-    await page.click('#radius', { clickCount: 3 });
-    await page.keyboard.press('KeyV', { commands: ['Paste'] });
-    assert.equal(await shown('radius'), '12.5', 'what the box refuses is dropped from a paste');
-    await page.keyboard.press('Escape');
-    assert.equal(await shown('radius'), '13');
+    for (const [copied, pasted, why] of [['12.5', '12.5', 'pasted in place of the selection'],
+      ['a1b-2,5', '12.5', 'what the box refuses is dropped from a paste']]) {
+      await page.$eval('#velocity', (e, text) => { e.value = text; }, copied);
+      await page.click('#velocity', { clickCount: 3 });
+      await page.keyboard.press('KeyC', { commands: ['Copy'] });
+      await page.keyboard.press('Escape');
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.press('KeyV', { commands: ['Paste'] });
+      assert.equal(await shown('radius'), pasted, why);
+      await page.keyboard.press('Enter');
+      assert.equal((await live()).radius, 13, `${why}: committed`);
+    }
 
     assert.equal(await enter('velocity', '0'), '0');
     assert.equal((await live()).velocity, 0);
