@@ -96,13 +96,13 @@ async function drawnAndReadBack(radius, dpr) {
   const browser = await launchChromium();
   try {
     const page = await openPage(browser, site.url);
+    if (!(await page.evaluate(() => Boolean(Module._drawStillFrame)))) return null;
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
     await page.waitForFunction((d) => {
       const c = document.getElementById('scene');
       return c.width === Math.round(c.clientWidth * d);
     }, { timeout: 120000 }, dpr);
     return await page.evaluate((r) => {
-      if (!Module._drawStillFrame) return null;
       document.getElementById('pause').click();
       const input = document.getElementById('radius');
       input.focus();
