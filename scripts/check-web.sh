@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks the web page in headless Chromium (tests/web/web_test.mjs): frames 1, 200 and
-# 1000 against the reference pictures in tests/pictures, typed entries reaching the
-# balls, nothing on the console, no frames while hidden, the layout, and the message
-# where there is no WebGL; and that the value model's parser gives the same numbers built
-# with emscripten as built natively. Builds the page (scripts/web.sh) and installs what is
+# 1000 against the reference pictures in tests/pictures, a drawing buffer of the screen's
+# pixels, the layout on phones, laptops and zoomed windows, the entries, − and + and the
+# wheel against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost
+# WebGL context, no frames while hidden, nothing on the console, and a plain message in
+# the picture's place while it loads and for each way it cannot run; that the value
+# model's parser gives the same numbers built with emscripten as built natively; and the
+# files' content-hashed names and the server's types, gzip and validators
+# (tests/web/serve_test.mjs). Builds the page (scripts/web.sh) and installs what is
 # missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +19,4 @@ scripts/web/browser-setup.sh
 install_packages g++
 g++ -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -Isrc/glui/values \
   tests/web/number_parity.cpp src/glui/values/number_text.cpp -o build/web-build/number-parity-native
-node --test --test-reporter=spec tests/web/web_test.mjs
+node --test --test-reporter=spec tests/web/serve_test.mjs tests/web/web_test.mjs

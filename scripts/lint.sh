@@ -62,7 +62,7 @@ tidy() {
     xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet "${arguments[@]}" 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*') # web: below
+mapfile -t built < <(git ls-files "${checked[@]}" ':!src/webgl/*' ':!src/page/*' ':!tests/web/*') # web: below
 tidy "$lint_builds/release" -- "${built[@]}"
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 tidy "$lint_builds/fuzz" -- "${fuzzed[@]}"
@@ -71,7 +71,7 @@ tidy "$lint_builds/fuzz" -- "${fuzzed[@]}"
 # from em++ --cflags added, as clang-tidy's own clang knows no emscripten. The page runs
 # one thread, for which clang turns thread-safe statics off and would then report every
 # global declared in a header; -pthread gives the check the desktop's thread model back.
-mapfile -t web < <(git ls-files 'src/web/*.cpp' 'tests/web/*.cpp')
+mapfile -t web < <(git ls-files 'src/webgl/*.cpp' 'src/page/*.cpp' 'tests/web/*.cpp')
 read -ra web_flags < <(em++ --cflags | sed 's/-mllvm [^ ]*//g; s/-fno-threadsafe-statics//')
 web_args=()
 for flag in "${web_flags[@]}" -pthread; do web_args+=("--extra-arg=$flag"); done

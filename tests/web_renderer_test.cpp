@@ -1,4 +1,4 @@
-// What the web page's renderer (src/web) takes from the desktop's GL, checked against a
+// What the web page's renderer (src/webgl) takes from the desktop's GL, checked against a
 // real GL context: its matrices equal to the last bit to the ones Mesa and GLU compute,
 // so that WebGL transforms the scene with llvmpipe's numbers, and the fixed-function state
 // its shader's lighting leaves out (no specular, no emission, one-sided, infinite viewer,

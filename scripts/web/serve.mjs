@@ -1,23 +1,55 @@
-// A static server for the page, on 127.0.0.1 only, with the content types the browser
-// wants (.wasm as application/wasm, or emscripten's loader falls back to a slower start
-// and says so on the console). Serves the files of one folder and nothing outside it.
+// A static server for the page, on 127.0.0.1 unless another address is asked for, with the
+// content types the browser wants (.wasm as application/wasm, the icon as SVG), gzip for
+// browsers that take it, and validators (ETag, Last-Modified) so that a visit with the
+// files in its cache downloads nothing again. The files named by their content's hash
+// never change, and are cached for good; index.html is asked after on every visit. Serves
+// the files of one folder and nothing outside it.
 //
-//   node scripts/web/serve.mjs <folder> [port]   (port 0: any free one; it prints the address)
+//   node scripts/web/serve.mjs <folder> [port] [address]
+//     port 0: any free one; it prints the address it listens on (127.0.0.1 by default)
 
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile, realpath } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
+const compressed = new Set(['.html', '.js', '.wasm', '.svg']);
+const contentNamed = /\.[0-9a-f]{16}\.(js|wasm)$/;
+
+// A file as last read, with its tag and gzipped body, read again when it changes.
+const files = new Map();
+async function load(file) {
+  const { mtimeMs, size } = await stat(file);
+  const known = files.get(file);
+  if (known && known.mtimeMs === mtimeMs && known.size === size) return known;
+  const body = await readFile(file);
+  const tag = createHash('sha256').update(body).digest('base64url').slice(0, 22);
+  const entry = { mtimeMs, size, body, tag, modified: new Date(Math.floor(mtimeMs / 1000) * 1000), gzipped: null };
+  if (compressed.has(extname(file))) entry.gzipped = gzipSync(body, { level: 9 });
+  files.set(file, entry);
+  return entry;
+}
+
+// Whether the browser's copy is still the file: If-None-Match decides when sent.
+function fresh(request, etag, modified) {
+  const match = request.headers['if-none-match'];
+  if (match !== undefined)
+    return match.split(',').some((t) => { t = t.trim().replace(/^W\//, ''); return t === etag || t === '*'; });
+  const since = Date.parse(request.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && modified.getTime() <= since;
+}
 
 // Resolves to the server once it listens; its address is server.address().
-export async function serve(folder, port = 0) {
+export async function serve(folder, port = 0, host = '127.0.0.1') {
   const root = await realpath(resolve(folder));
   const server = createServer(async (request, response) => {
     const fail = (status) => {
@@ -34,30 +66,48 @@ export async function serve(folder, port = 0) {
     if (path.endsWith('/')) path += 'index.html';
     const type = types[extname(path)];
     if (!type || path.includes('\0')) return fail(404);
+    let entry;
     try {
       // Through links too, the file must lie inside the folder.
       const file = await realpath(join(root, path));
       if (!file.startsWith(root + sep)) return fail(404);
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
-      response.end(request.method === 'HEAD' ? undefined : body);
+      entry = await load(file);
     } catch {
-      fail(404);
+      return fail(404);
     }
+    const gzip = entry.gzipped && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    // Each encoding its own tag: caches keep the two bodies apart.
+    const etag = `"${entry.tag}${gzip ? '-gzip' : ''}"`;
+    const headers = {
+      'Content-Type': type,
+      ETag: etag,
+      'Last-Modified': entry.modified.toUTCString(),
+      'Cache-Control': contentNamed.test(path) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ...(entry.gzipped ? { Vary: 'Accept-Encoding' } : {}),
+    };
+    if (fresh(request, etag, entry.modified)) {
+      response.writeHead(304, headers);
+      return response.end();
+    }
+    const body = gzip ? entry.gzipped : entry.body;
+    response.writeHead(200, { ...headers, ...(gzip ? { 'Content-Encoding': 'gzip' } : {}), 'Content-Length': body.length });
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
   await new Promise((done, failed) => {
     server.once('error', failed);
-    server.listen(port, '127.0.0.1', done);
+    server.listen(port, host, done);
   });
   return server;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [folder, port = '8000'] = process.argv.slice(2);
+  const [folder, port = '8000', host = '127.0.0.1'] = process.argv.slice(2);
   if (!folder) {
-    console.error('Usage: node serve.mjs <folder> [port]');
+    console.error('Usage: node serve.mjs <folder> [port] [address]');
     process.exit(2);
   }
-  const server = await serve(folder, Number(port));
-  console.log(`Serving ${folder} at http://127.0.0.1:${server.address().port}/ (Ctrl-C ends)`);
+  const server = await serve(folder, Number(port), host);
+  const { address, port: listening } = server.address();
+  const shown = address.includes(':') ? `[${address}]` : address;
+  console.log(`Serving ${folder} at http://${shown}:${listening}/ (Ctrl-C ends)`);
 }

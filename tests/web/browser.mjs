@@ -9,8 +9,10 @@ import { serve } from '../../scripts/web/serve.mjs';
 export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
 // The folder scripts/web.sh builds, unless TAVREL_WEB_DIR names another.
+export const webDir = process.env.TAVREL_WEB_DIR || join(root, 'build/web');
+
 export async function servePage() {
-  const server = await serve(process.env.TAVREL_WEB_DIR || join(root, 'build/web'));
+  const server = await serve(webDir);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 

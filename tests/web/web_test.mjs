@@ -1,68 +1,68 @@
-// The page in headless Chromium: its picture against the desktop renderer's reference
-// frames, typed entries reaching the balls, nothing on the console, no drawing while it
-// cannot be seen, its layout, and a plain message where there is no WebGL.
+// The page in headless Chromium, as its visitors meet it: its picture against the desktop
+// renderer's reference frames and as sharp as the screen, its layout on phones, laptops
+// and zoomed windows, the entries and buttons against the desktop's toolkit, pause, the
+// fullscreen picture, a lost WebGL context, no drawing while it cannot be seen, and what
+// it says where it cannot run (no WebGL, files missing or damaged, opened as a file, a
+// start-up that fails) and while it loads.
 //
 //   node --test tests/web/web_test.mjs   (after scripts/web.sh has built build/web)
+//
+// One browser for all but the page without WebGL, which needs its own; the screenshots of
+// each case where the page cannot run go to build/web-test/.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
-import { launchChromium, openPage, root, servePage, unpaced } from './browser.mjs';
-import { decodePng, readPng } from './png.mjs';
+import { pathToFileURL } from 'node:url';
+import { launchChromium, root, servePage, webDir } from './browser.mjs';
+import { readPng } from './png.mjs';
+import { blank, coloured, compare, hardEdges } from './pixels.mjs';
 
 // Deadlines for a busy two-core machine, where SwiftShader draws slowly.
 const generous = { timeout: 300000 };
-let site;
-before(async () => { site = await servePage(); });
-after(() => site.server.close());
+const shots = join(root, 'build/web-test');
+mkdirSync(shots, { recursive: true });
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Pixels that differ from the reference by more than 2 % of full scale in a channel.
-function compare(reference, rgbaBottomUp) {
-  const { width, height, rgb } = reference;
-  let differing = 0, total = 0;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const r = 3 * (y * width + x), p = 4 * ((height - 1 - y) * width + x);
-      let worst = 0;
-      for (let c = 0; c < 3; ++c) {
-        const d = Math.abs(rgb[r + c] - rgbaBottomUp[p + c]);
-        worst = Math.max(worst, d);
-        total += d;
-      }
-      if (worst > 0.02 * 255) ++differing;
-    }
-  }
-  return { differing, meanLevels: total / (3 * width * height) };
-}
-
-// The canvas as the page shows it: how many pixels are a ball's (clearly coloured, where
-// the box is grey and the background white), and the picture itself.
-async function shownCanvas(page) {
-  const png = await (await page.$('#scene')).screenshot({ type: 'png' });
-  const { rgb } = decodePng(png);
-  let coloured = 0;
-  for (let k = 0; k < rgb.length; k += 3)
-    if (Math.max(rgb[k], rgb[k + 1], rgb[k + 2]) - Math.min(rgb[k], rgb[k + 1], rgb[k + 2]) > 40) ++coloured;
-  return { coloured, picture: Buffer.from(rgb) };
-}
+let site, browser;
+before(async () => {
+  site = await servePage();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser.close();
+  site.server.close();
+});
 
 const frames = (page) => page.evaluate(() => window.tavrelBalls.frames);
+const stills = (page) => page.evaluate(() => window.tavrelBalls.stills);
 const waitFrames = async (page, count) => {
   const from = await frames(page);
   await page.waitForFunction((n) => window.tavrelBalls.frames >= n, generous, from + count);
 };
+const running = (page) => page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.frames > 0, generous);
+// A screenshot of what shows, without the resize a capture beyond the viewport makes.
+const shot = async (page, selector, options = {}) =>
+  (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
+const canvasShot = async (page) => coloured(await shot(page, '#scene'));
+
+// The mean difference from the desktop's frames measured 0.0029 to 0.0034 levels (of 255)
+// over frames 1, 200 and 1000; a few times that allows for another Chromium's rounding
+// but not for a shade or a ball a pixel off all over the picture.
+const meanBound = 0.01;
 
 describe('the picture', () => {
   test('frames 1, 200 and 1000 match the desktop renderer\'s', async () => {
-    const browser = await launchChromium(unpaced);
+    const page = await browser.newPage();
     try {
-      const page = await browser.newPage();
       const errors = [];
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.goto(`${site.url}?frames=1,200,1000`);
       await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.kept[1000], { timeout: 900000 });
+      assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600], 'drawn at 800 by 600');
       for (const n of [1, 200, 1000]) {
         const pixels = Buffer.from(await page.evaluate((k) => {
           const p = window.tavrelBalls.kept[k];
@@ -75,29 +75,27 @@ describe('the picture', () => {
         const { differing, meanLevels } = compare(reference, pixels);
         console.log(`frame ${n}: ${differing} of ${reference.width * reference.height} pixels differ by more than 2 %, mean difference ${meanLevels.toFixed(4)} levels`);
         assert.ok(differing <= 20, `frame ${n}: ${differing} pixels differ by more than 2 %`);
+        assert.ok(meanLevels <= meanBound, `frame ${n}: a mean difference of ${meanLevels} levels`);
       }
       assert.equal(await frames(page), 1000, 'stopped at the last frame asked for');
       assert.deepEqual(errors, []);
     } finally {
-      await browser.close();
+      await page.close();
     }
   });
 });
 
 describe('the page', () => {
-  let browser, page;
+  let page;
   const messages = [];
   before(async () => {
-    browser = await launchChromium();
     page = await browser.newPage();
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
     await page.goto(site.url);
-    await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.frames > 0, generous);
+    await running(page);
   });
-  after(async () => {
-    await browser.close();
-  });
+  after(() => page.close());
 
   // Types into an entry as a person does: click it, select what it holds, type, and end
   // with Enter.
@@ -109,49 +107,103 @@ describe('the page', () => {
     return typed;
   }
   const shown = (id) => page.$eval(`#${id}`, (e) => e.value);
+  const aria = (id) => page.$eval(`#${id}`, (e) => ({
+    now: e.getAttribute('aria-valuenow'), text: e.getAttribute('aria-valuetext'),
+    min: e.getAttribute('aria-valuemin'), max: e.getAttribute('aria-valuemax'),
+  }));
+  const live = () => page.evaluate(() => ({ velocity: window.tavrelBalls.velocity(), radius: window.tavrelBalls.radius() }));
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  const blur = () => page.evaluate(() => document.activeElement.blur());
+  const stepButton = (id, step) => `#${id} ~ button[data-step="${step}"]`;
 
-  test('is titled and labelled for people and screen readers', async () => {
+  test('says what it is, to people, search engines, tabs and screen readers', async () => {
     assert.equal(await page.title(), 'Tavrel Balls');
-    for (const [id, label, max] of [['velocity', 'Velocity:', '35'], ['radius', 'Radius:', '100']]) {
+    assert.equal(await page.$eval('h1', (e) => e.textContent), 'Tavrel Balls');
+    assert.match(await page.$eval('header p', (e) => e.textContent), /balls bouncing in an open box/);
+    assert.match(await page.$eval('meta[name=description]', (e) => e.content), /balls bouncing in an open box/);
+    assert.match(await page.$eval('meta[name=theme-color]', (e) => e.content), /^#[0-9a-f]{6}$/);
+    const icon = await page.evaluate(async () => {
+      const response = await fetch(document.querySelector('link[rel=icon]').href);
+      return { type: response.headers.get('content-type'), body: await response.text() };
+    });
+    assert.equal(icon.type, 'image/svg+xml');
+    assert.equal(icon.body, readFileSync(join(root, 'data/tavrel-balls.svg'), 'utf8'), 'the program\'s own icon');
+    for (const [id, label, min, max, mode] of [['velocity', 'Velocity:', '0.0', '35.0', 'decimal'],
+      ['radius', 'Radius:', '1', '100', 'decimal']]) {
       const a = await page.$eval(`#${id}`, (e) => ({
-        role: e.getAttribute('role'), label: e.labels[0].textContent, max: e.getAttribute('aria-valuemax'),
-        mode: e.inputMode, type: e.type,
+        role: e.getAttribute('role'), label: e.labels[0].textContent, mode: e.inputMode, type: e.type,
       }));
-      assert.deepEqual(a, { role: 'spinbutton', label, max, mode: id === 'radius' ? 'numeric' : 'decimal', type: 'text' });
+      assert.deepEqual(a, { role: 'spinbutton', label, mode, type: 'text' });
+      const { min: shownMin, max: shownMax } = await aria(id);
+      assert.deepEqual([shownMin, shownMax], [min, max], `${id}'s limits`);
     }
+    assert.deepEqual(await page.$eval('#pause', (e) => [e.tagName, e.textContent, e.getAttribute('aria-pressed')]),
+      ['BUTTON', 'Pause', 'false']);
   });
 
   test('typed entries reach the balls, filtered, parsed and clamped as the desktop\'s boxes', async () => {
-    const small = (await shownCanvas(page)).coloured;
+    const small = (await canvasShot(page)).coloured;
     assert.equal(await enter('radius', '45'), '45');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.radius()), 45);
+    assert.equal((await live()).radius, 45);
     await waitFrames(page, 3);
-    const larger = (await shownCanvas(page)).coloured;
+    const larger = (await canvasShot(page)).coloured;
     assert.ok(larger > 2 * small, `balls of radius 45 cover ${larger} pixels, of 25 ${small}`);
 
     assert.equal(await enter('radius', '150'), '150');
     assert.equal(await shown('radius'), '100', 'clamped');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.radius()), 100);
-    assert.equal(await page.$eval('#radius', (e) => e.getAttribute('aria-valuenow')), '100');
+    assert.equal((await live()).radius, 100);
+    assert.equal((await aria('radius')).now, '100');
     await waitFrames(page, 3);
-    assert.ok((await shownCanvas(page)).coloured > larger, 'radius 100 draws them larger still');
+    assert.ok((await canvasShot(page)).coloured > larger, 'radius 100 draws them larger still');
 
-    // The desktop's integer box refuses the point: "12.7" reads 127.
-    assert.equal(await enter('radius', '12.7'), '127');
-    assert.equal(await shown('radius'), '100');
+    // The integer box takes a decimal point, and rounds halves away from zero.
+    for (const [text, value] of [['12.7', 13], ['12,5', 13], ['12.49', 12]]) {
+      assert.equal(await enter('radius', text), text.replace(',', '.'));
+      assert.equal(await shown('radius'), String(value), `${text} reads`);
+      assert.equal((await live()).radius, value, `${text} reads`);
+    }
+    // A box emptied, or left with no digit, keeps its value, whether it is left by Enter or
+    // by a click elsewhere.
+    await enter('radius', '30');
+    for (const [text, leave] of [['', () => page.keyboard.press('Enter')], ['-.', () => page.click('h1')]]) {
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(text);
+      assert.equal(await shown('radius'), text);
+      await leave();
+      assert.equal(await shown('radius'), '30', `"${text}" keeps the value`);
+      assert.equal((await live()).radius, 30, `"${text}" keeps the value`);
+    }
+
+    // The clipboard is the browser's: what is pasted goes in through the box's rules. The
+    // text is copied from Velocity's box, as it shows (set there by hand, for the refused
+    // characters), and pasted over Radius's whole text.
+    await enter('velocity', '12.5');
+    for (const [copied, pasted, why] of [['12.5', '12.5', 'pasted in place of the selection'],
+      ['a1b-2,5', '12.5', 'what the box refuses is dropped from a paste']]) {
+      await page.$eval('#velocity', (e, text) => { e.value = text; }, copied);
+      await page.click('#velocity', { clickCount: 3 });
+      await page.keyboard.press('KeyC', { commands: ['Copy'] });
+      await page.keyboard.press('Escape');
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.press('KeyV', { commands: ['Paste'] });
+      assert.equal(await shown('radius'), pasted, why);
+      await page.keyboard.press('Enter');
+      assert.equal((await live()).radius, 13, `${why}: committed`);
+    }
 
     assert.equal(await enter('velocity', '0'), '0');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.velocity()), 0);
+    assert.equal((await live()).velocity, 0);
     await waitFrames(page, 2);
-    const still = (await shownCanvas(page)).picture;
+    const still = (await canvasShot(page)).picture;
     await waitFrames(page, 3);
-    assert.ok(still.equals((await shownCanvas(page)).picture), 'velocity 0 holds the balls still');
+    assert.ok(still.equals((await canvasShot(page)).picture), 'velocity 0 holds the balls still');
 
     assert.equal(await enter('velocity', '3,5'), '3.5', 'a comma is the decimal point');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.velocity()), 3.5);
+    assert.equal((await live()).velocity, 3.5);
     assert.equal(await shown('velocity'), '3.5');
     await waitFrames(page, 3);
-    assert.ok(!still.equals((await shownCanvas(page)).picture), 'the balls move again');
+    assert.ok(!still.equals((await canvasShot(page)).picture), 'the balls move again');
 
     assert.equal(await enter('velocity', 'x5-0a'), '50', 'what the box refuses is dropped');
     assert.equal(await shown('velocity'), '35.0');
@@ -165,30 +217,165 @@ describe('the page', () => {
     assert.equal(await shown('velocity'), '1.5');
     await page.keyboard.press('Escape');
     assert.equal(await shown('velocity'), '35.0', 'Escape drops the entry');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.velocity()), 35);
+    assert.equal((await live()).velocity, 35);
+    await enter('velocity', '3.5');
+    await enter('radius', '25');
+  });
+
+  test('tells a screen reader the number the box shows, and its text', async () => {
+    await enter('velocity', '3.5');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await shown('velocity'), '3.54375');
+    assert.deepEqual(await aria('velocity'), { now: '3.54375', text: '3.54375', min: '0.0', max: '35.0' },
+      'the box\'s number, not the double nearest the float');
+    await page.keyboard.type('4');
+    assert.deepEqual(await aria('velocity'), { now: '3.54375', text: '4', min: '0.0', max: '35.0' },
+      'while typing: the value it holds, and the text typed');
+    await page.keyboard.press('Escape');
     await enter('velocity', '3.5');
   });
 
   test('has a keyboard path through both entries, with the desktop\'s steps', async () => {
     await page.focus('#velocity');
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'radius');
+    assert.equal(await focused(), 'radius');
     await enter('radius', '50');
-    await page.keyboard.press('ArrowUp');
-    assert.equal(await shown('radius'), '51');
-    await page.keyboard.press('PageDown');
-    assert.equal(await shown('radius'), '41');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.radius()), 41);
+    for (const [key, value] of [['ArrowUp', 51], ['PageUp', 61], ['ArrowDown', 60], ['PageDown', 50], ['PageDown', 40]]) {
+      await page.keyboard.press(key);
+      assert.equal(await shown('radius'), String(value), `after ${key}`);
+      assert.equal((await live()).radius, value, `after ${key}`);
+    }
     await enter('radius', '25');
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'velocity');
+    assert.equal(await focused(), 'velocity');
     await enter('velocity', '35');
     await page.keyboard.press('ArrowDown');
-    assert.equal(await page.evaluate(() => window.tavrelBalls.velocity()), Math.fround(35 - 35 / 800),
-      'a step of 1/800 of the range');
+    assert.equal((await live()).velocity, Math.fround(35 - 35 / 800), 'a step of 1/800 of the range');
     await enter('velocity', '3.5');
+  });
+
+  test('commits what was typed when the box is left, by a click elsewhere or Tab', async () => {
+    for (const [text, leave, where] of [['40', () => page.click('h1'), 'BODY'], ['60', () => page.keyboard.press('Tab'), 'pause']]) {
+      await page.click('#radius', { clickCount: 3 });
+      await page.keyboard.type(text);
+      assert.equal((await live()).radius, 25, 'not yet committed');
+      await leave();
+      assert.equal(await focused(), where);
+      assert.equal((await live()).radius, Number(text), `left for ${where}`);
+      assert.equal(await shown('radius'), text);
+      await enter('radius', '25');
+    }
+    await blur();
+  });
+
+  test('− and + step down and up, hold on the toolkit\'s schedule, and leave the focus where it was', async () => {
+    await enter('radius', '25');
+    await blur();
+    for (const [id, step, value] of [['radius', 'up', 26], ['radius', 'down', 25], ['radius', 'down', 24],
+      ['velocity', 'up', Math.fround(3.5 + 35 / 800)], ['velocity', 'down', 3.5]]) {
+      await page.click(stepButton(id, step));
+      assert.equal((await live())[id], value, `${id} after ${step}`);
+      assert.equal(await focused(), 'BODY', 'no focus, so no phone keyboard');
+    }
+    await page.click('#velocity');
+    await page.click(stepButton('radius', 'up'));
+    assert.equal((await live()).radius, 25);
+    assert.equal(await focused(), 'velocity', 'the focus stays in the box it was in');
+    await blur();
+
+    // Held, + repeats until it is let go.
+    const plus = await page.$(stepButton('radius', 'up'));
+    const box = await plus.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.waitForFunction(() => window.tavrelBalls.radius() >= 30, generous);
+    await page.mouse.up();
+    const released = (await live()).radius;
+    await pause(700);
+    assert.equal((await live()).radius, released, 'no step after the release');
+    assert.equal(await shown('radius'), String(released));
+    assert.equal(await focused(), 'BODY');
+
+    // The schedule, on a clock of the test's own: one step at the press, none until the
+    // first delay, then a rate that grows as the desktop's arrows' does, from 0 to 35 (800
+    // steps) in a few seconds where a flat 20 steps a second would take 40.
+    await enter('velocity', '0');
+    await blur();
+    const trace = await page.evaluate(() => {
+      const start = 1e6, values = [];
+      Module._holdPress(0, 1, start);
+      values.push([0, Module._liveVelocity()]);
+      for (let t = 16; t <= 8000; t += 16) {
+        Module._holdServe(0, start + t);
+        values.push([t, Module._liveVelocity()]);
+      }
+      Module._holdRelease(0);
+      return values;
+    });
+    const step = Math.fround(35 / 800);
+    const at = (t) => trace.find(([time]) => time >= t)[1];
+    assert.equal(at(0), step, 'one step at the press');
+    assert.equal(at(384), step, 'nothing before the first delay');
+    assert.ok(at(800) > step, 'repeating after it');
+    const full = trace.find(([, v]) => v === 35);
+    assert.ok(full && full[0] > 2000 && full[0] < 4500, `35 reached after ${full && full[0]} ms`);
+    const perPass = (t) => at(t + 16) - at(t);
+    assert.ok(perPass(full[0] - 32) > 10 * perPass(800), 'the rate grows');
+    await enter('velocity', '3.5');
+    await blur();
+  });
+
+  test('the wheel steps the entry being edited, and scrolls the page otherwise', async () => {
+    await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
+    try {
+      await enter('radius', '25');
+      await blur();
+      const input = await (await page.$('#radius')).boundingBox();
+      await page.mouse.move(input.x + input.width / 2, input.y + input.height / 2);
+      await page.mouse.wheel({ deltaY: 100 });
+      await page.waitForFunction(() => window.scrollY > 0, generous);
+      assert.equal((await live()).radius, 25, 'an entry not being edited is not stepped');
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.waitForFunction(() => window.scrollY === 0, generous);
+
+      await page.click('#radius');
+      for (const [deltaY, value] of [[-100, 26], [-100, 27], [100, 26]]) {
+        await page.mouse.wheel({ deltaY });
+        await page.waitForFunction((v) => window.tavrelBalls.radius() === v, generous, value);
+        assert.equal(await shown('radius'), String(value));
+      }
+      await pause(300);
+      assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page does not scroll under it');
+      await enter('radius', '25');
+      await blur();
+    } finally {
+      await page.evaluate(() => { document.body.style.paddingBottom = ''; window.scrollTo(0, 0); });
+    }
+  });
+
+  test('pauses and plays: nothing drawn or stepped while paused, a change redraws the still frame', async () => {
+    await page.click('#pause');
+    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
+    await page.waitForFunction(() => !window.tavrelBalls.drawing, generous);
+    const [pausedAt, stillsAt] = [await frames(page), await stills(page)];
+    const before = await canvasShot(page);
+    await pause(1000);
+    assert.equal(await frames(page), pausedAt, 'no step while paused');
+    assert.equal(await stills(page), stillsAt, 'nothing drawn while paused');
+    assert.ok(before.picture.equals((await canvasShot(page)).picture), 'the picture holds');
+
+    assert.equal(await enter('radius', '60'), '60');
+    await page.waitForFunction((n) => window.tavrelBalls.stills > n, generous, stillsAt);
+    assert.equal(await frames(page), pausedAt, 'the change draws no step');
+    assert.ok((await canvasShot(page)).coloured > 2 * before.coloured, 'the still frame shows the larger balls');
+
+    await page.focus('#pause');
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'false');
+    await waitFrames(page, 5);
+    await enter('radius', '25');
   });
 
   test('draws nothing while hidden or scrolled out of sight, and then goes on', async () => {
@@ -196,7 +383,7 @@ describe('the page', () => {
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === 'hidden' && !window.tavrelBalls.drawing, generous);
     const hidden = await frames(page);
-    await new Promise((done) => setTimeout(done, 1000));
+    await pause(1000);
     assert.equal(await frames(page), hidden, 'no frame while another tab is in front');
     await page.bringToFront();
     await other.close();
@@ -209,19 +396,121 @@ describe('the page', () => {
     await page.waitForFunction(() => document.getElementById('scene').getBoundingClientRect().bottom < 0 &&
       !window.tavrelBalls.drawing, generous);
     const scrolled = await frames(page);
-    await new Promise((done) => setTimeout(done, 1000));
+    await pause(1000);
     assert.equal(await frames(page), scrolled, 'no frame while the canvas is out of sight');
-    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.evaluate(() => {
+      document.body.style.paddingBottom = '';
+      window.scrollTo(0, 0);
+    });
     await waitFrames(page, 5);
   });
 
-  test('is 800 by 600 where the screen is wide enough, and fits a narrow one', async () => {
-    const size = () => page.$eval('#scene', (e) => [e.clientWidth, e.clientHeight]);
-    assert.deepEqual(await size(), [800, 600]);
-    await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    assert.deepEqual(await size(), [360, 270]);
-    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), 'no sideways scrolling');
-    await page.setViewport({ width: 1000, height: 800 });
+  // The drawing buffer follows the picture's size on the screen in device pixels.
+  const bufferFollows = (dpr) => page.waitForFunction((ratio) => {
+    const c = document.getElementById('scene');
+    const s = Math.min(1, 2400 / (c.clientWidth * ratio), 1800 / (c.clientHeight * ratio));
+    return c.width === Math.round(c.clientWidth * ratio * s) && c.height === Math.round(c.clientHeight * ratio * s);
+  }, generous, dpr);
+
+  test('fits the picture and every control on the screen, 4:3, without scrolling', async () => {
+    const controls = ['#scene', '#velocity', stepButton('velocity', 'down'), stepButton('velocity', 'up'),
+      '#radius', stepButton('radius', 'down'), stepButton('radius', 'up'), '#pause', '#fullscreen'];
+    // Phones upright and on their side, a laptop's window, a tablet upright, and a 1280 by
+    // 800 window at 200 % zoom (640 by 400 CSS pixels at two device pixels each).
+    for (const [width, height, dpr, mobile] of [[390, 844, 3, true], [844, 390, 3, true], [1366, 657, 1, false],
+      [768, 1024, 2, true], [640, 400, 2, false], [1000, 800, 1, false]]) {
+      const name = `${width} by ${height} at ${dpr}`;
+      await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: mobile, hasTouch: mobile });
+      await bufferFollows(dpr);
+      const boxes = await page.evaluate((selectors) => ({
+        scrolled: [window.scrollX, window.scrollY],
+        scrollWidth: document.documentElement.scrollWidth,
+        boxes: selectors.map((s) => document.querySelector(s).getBoundingClientRect().toJSON()),
+      }), controls);
+      assert.deepEqual(boxes.scrolled, [0, 0], name);
+      assert.ok(boxes.scrollWidth <= width, `${name}: no sideways scrolling`);
+      boxes.boxes.forEach((b, k) => {
+        assert.ok(b.width > 0 && b.left >= 0 && b.top >= 0 && b.right <= width + 0.5 && b.bottom <= height + 0.5,
+          `${name}: ${controls[k]} on screen at ${JSON.stringify(b)}`);
+      });
+      const picture = boxes.boxes[0];
+      assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, `${name}: 4:3, not ${picture.width} by ${picture.height}`);
+      assert.ok(picture.width >= Math.min(width, 800) * 0.4, `${name}: a picture of ${picture.width} CSS pixels`);
+    }
+    assert.deepEqual(await page.$eval('#scene', (c) => [c.clientWidth, c.clientHeight, c.width, c.height]),
+      [800, 600, 800, 600], '800 by 600 where there is room');
+  });
+
+  test('draws as sharply as the screen: a drawing buffer of device pixels, at most 2,400 by 1,800', async () => {
+    await enter('velocity', '0');
+    await enter('radius', '100');
+    await blur();
+    try {
+      const one = hardEdges(await shot(page, '#scene'));
+      await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+      await bufferFollows(2);
+      assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [1600, 1200]);
+      const two = hardEdges(await shot(page, '#scene'));
+      assert.deepEqual([two.width, two.height], [1600, 1200]);
+      console.log(`hard edges: ${one.steps} at 1, ${two.steps} at 2 (${two.within} inside 2-by-2 blocks)`);
+      assert.ok(one.steps > 50, `${one.steps} hard edges at 1`);
+      assert.ok(two.steps > 1.5 * one.steps, `${two.steps} hard edges at 2, ${one.steps} at 1: not softened`);
+      assert.ok(two.within > 0.3 * two.steps, `${two.within} of ${two.steps} inside 2-by-2 blocks: not stretched`);
+
+      await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 4 });
+      await bufferFollows(4);
+      assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [2400, 1800], 'at most 2,400 by 1,800');
+      // The scene keeps its projection, whatever the buffer: the same picture, more pixels.
+      assert.ok((await canvasShot(page)).coloured > 0);
+    } finally {
+      await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
+      await bufferFollows(1);
+      await enter('velocity', '3.5');
+      await enter('radius', '25');
+      await blur();
+    }
+  });
+
+  test('shows the picture alone in fullscreen, and Escape leaves it', async () => {
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('place'), generous);
+    await bufferFollows(1);
+    const size = await page.$eval('#scene', (c) => [c.clientWidth, c.clientHeight, window.innerWidth, window.innerHeight]);
+    assert.ok(Math.abs(size[0] / size[1] - 4 / 3) < 0.01, `4:3 in fullscreen, not ${size}`);
+    assert.ok(size[0] === size[2] || size[1] === size[3], `as large as the screen allows: ${size}`);
+    await waitFrames(page, 3);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.fullscreenElement, generous);
+    await bufferFollows(1);
+    assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
+  });
+
+  test('survives a lost WebGL context: says so, draws nothing, and goes on where the balls stood', async () => {
+    await enter('velocity', '0');
+    await blur();
+    await waitFrames(page, 2);
+    const before = (await canvasShot(page)).picture;
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('scene').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForFunction(() => !document.getElementById('status').hidden, generous);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /picture is gone for now/);
+    assert.equal(await page.$eval('#scene', (e) => getComputedStyle(e).display), 'none');
+    await page.waitForFunction(() => !window.tavrelBalls.drawing, generous);
+    const lostAt = await frames(page);
+    await pause(1000);
+    assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
+
+    const stillsAt = await stills(page);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await page.waitForFunction((n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, generous, stillsAt);
+    await waitFrames(page, 3);
+    assert.ok(before.equals((await canvasShot(page)).picture), 'the balls where they stood, drawn as before');
+    await enter('velocity', '3.5');
+    await blur();
+    await waitFrames(page, 3);
+    assert.ok(!before.equals((await canvasShot(page)).picture), 'and moving again');
   });
 
   test('says nothing on the console', () => {
@@ -229,24 +518,179 @@ describe('the page', () => {
   });
 });
 
-test('says plainly when there is no WebGL', async () => {
-  const browser = await launchChromium(['--disable-webgl']);
+test('under prefers-reduced-motion, shows the first frame paused until Play', async () => {
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(site.url);
-    await page.waitForFunction(() => !document.getElementById('problem').hidden, generous);
-    const text = await page.$eval('#problem', (e) => e.textContent);
-    assert.match(text, /needs WebGL/);
-    assert.ok(await page.$eval('#scene', (e) => e.hidden), 'no blank canvas');
+    await running(page);
+    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
+    await pause(1000);
+    assert.equal(await frames(page), 1, 'the first frame only');
+    assert.ok((await canvasShot(page)).coloured > 0, 'and it shows');
+    await page.click('#pause');
+    await waitFrames(page, 5);
   } finally {
-    await browser.close();
+    await page.close();
   }
 });
 
+// The page's own files, as the build names them.
+const built = readdirSync(webDir);
+const scriptName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(f));
+const programName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.wasm$/.test(f));
+
+describe('where it cannot run, or not yet', () => {
+  // Opens the page with some of its files answered otherwise, and counts the requests.
+  async function visit(answer = {}, url = site.url, prepare = async () => {}) {
+    const page = await browser.newPage();
+    const requests = [], messages = [];
+    page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => messages.push(`error: ${e}`));
+    await prepare(page);
+    if (url.startsWith('http')) {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        const name = new URL(request.url()).pathname.slice(1);
+        requests.push(name);
+        const respond = answer[name.endsWith('.wasm') ? 'program' : name.endsWith('.js') ? 'script' : 'other'];
+        if (respond) respond(request);
+        else request.continue();
+      });
+    }
+    await page.goto(url);
+    return { page, requests, messages };
+  }
+
+  // What the visitor sees: the message in the picture's place, no picture (for a screen
+  // reader either), nothing to type into; and nothing asked for twice.
+  async function saysPlainly({ page, requests }, pattern, name) {
+    await page.waitForFunction(() => document.getElementById('status').classList.contains('problem'), generous);
+    const seen = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect().toJSON();
+      const status = document.getElementById('status');
+      return {
+        text: status.textContent, status: box(status), place: box(document.getElementById('place')),
+        statusShown: getComputedStyle(status).display !== 'none',
+        canvas: getComputedStyle(document.getElementById('scene')).display,
+        enabled: [...document.querySelectorAll('#panel input, #panel button')].filter((e) => !e.disabled).map((e) => e.outerHTML),
+      };
+    });
+    assert.match(seen.text, pattern, name);
+    assert.ok(seen.statusShown && seen.status.width > 300 && seen.status.height > 200, `${name}: the message shows`);
+    assert.deepEqual([seen.status.left, seen.status.top, seen.status.width, seen.status.height],
+      [seen.place.left, seen.place.top, seen.place.width, seen.place.height], `${name}: in the picture's place`);
+    assert.equal(seen.canvas, 'none', `${name}: no blank picture`);
+    assert.deepEqual(seen.enabled, [], `${name}: no entry that does nothing`);
+    const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
+    assert.ok(!tree.includes('"role":"img"'), `${name}: no picture for a screen reader`);
+    assert.ok(tree.includes(seen.text.slice(0, 30)), `${name}: the message for a screen reader`);
+    const place = await shot(page, '#place', { path: join(shots, `${name}.png`) });
+    assert.ok(!blank(place), `${name}: not an empty box`);
+    const twice = requests.filter((r, k) => requests.indexOf(r) !== k);
+    assert.deepEqual(twice, [], `${name}: nothing fetched twice`);
+  }
+
+  const program = readFileSync(join(webDir, programName));
+  for (const [name, answer, pattern] of [
+    ['program-missing', { program: (r) => r.respond({ status: 404, contentType: 'text/plain', body: 'Not found' }) },
+      /could not be loaded: the server did not send its program \(it answered 404/],
+    ['program-damaged', { program: (r) => r.respond({ status: 200, contentType: 'application/wasm', body: program.subarray(0, 5000) }) },
+      /program the server sent is damaged/],
+    ['script-missing', { script: (r) => r.respond({ status: 404, contentType: 'text/plain', body: 'Not found' }) },
+      /could not be loaded: the server did not send its script/],
+  ]) {
+    test(`says plainly when its ${name.replace('-', ' is ')}`, async () => {
+      const visited = await visit(answer);
+      try {
+        await saysPlainly(visited, pattern, name);
+      } finally {
+        await visited.page.close();
+      }
+    });
+  }
+
+  test('says plainly when it is opened as a file', async () => {
+    const visited = await visit({}, pathToFileURL(join(webDir, 'index.html')).href);
+    try {
+      await saysPlainly(visited, /must be opened through a web server/, 'opened-as-a-file');
+    } finally {
+      await visited.page.close();
+    }
+  });
+
+  test('says plainly when its start fails', async () => {
+    const visited = await visit({}, site.url, (page) => page.evaluateOnNewDocument(() => {
+      HTMLCanvasElement.prototype.getContext = () => { throw new Error('a graphics driver that fails'); };
+    }));
+    try {
+      await saysPlainly(visited, /could not start: something went wrong while it was setting up/, 'start-fails');
+    } finally {
+      await visited.page.close();
+    }
+  });
+
+  test('says plainly when there is no WebGL', async () => {
+    const without = await launchChromium(['--disable-webgl']);
+    try {
+      const page = await without.newPage();
+      const requests = [];
+      page.on('request', (r) => requests.push(r.url()));
+      await page.goto(site.url);
+      await saysPlainly({ page, requests }, /needs WebGL, which this browser does not offer/, 'no-webgl');
+    } finally {
+      await without.close();
+    }
+  });
+
+  test('starts with one fetch of its program served with the wrong type, and says nothing', async () => {
+    const visited = await visit({ program: (r) => r.respond({ status: 200, contentType: 'application/octet-stream', body: program }) });
+    try {
+      await running(visited.page);
+      assert.deepEqual(visited.requests.filter((r) => r.endsWith('.wasm')), [programName]);
+      assert.deepEqual(visited.messages, []);
+    } finally {
+      await visited.page.close();
+    }
+  });
+
+  test('says what it is and that it is loading from the first paint, with its entries disabled', async () => {
+    let letThrough;
+    const held = new Promise((done) => { letThrough = done; });
+    const visited = await visit({ program: (r) => held.then(() => r.continue()) });
+    const { page } = visited;
+    try {
+      await page.waitForFunction(() => document.readyState === 'complete' || document.readyState === 'interactive', generous);
+      const seen = await page.evaluate(() => ({
+        heading: document.querySelector('h1').getBoundingClientRect().height,
+        text: document.getElementById('status').textContent,
+        status: document.getElementById('status').getBoundingClientRect().toJSON(),
+        canvas: getComputedStyle(document.getElementById('scene')).display,
+        disabled: [...document.querySelectorAll('#panel input, #panel button')].every((e) => e.disabled),
+      }));
+      assert.ok(seen.heading > 0, 'the heading shows');
+      assert.match(seen.text, /Loading the animation/);
+      assert.ok(seen.status.width > 300 && seen.status.height > 200, 'in the picture\'s place');
+      assert.equal(seen.canvas, 'none', 'no blank picture');
+      assert.ok(seen.disabled, 'entries disabled until it runs');
+      const place = await shot(page, '#place', { path: join(shots, 'loading.png') });
+      assert.ok(!blank(place), 'not an empty box');
+      letThrough();
+      await running(page);
+      assert.equal(await page.$eval('#status', (e) => getComputedStyle(e).display), 'none');
+      assert.ok(await page.$$eval('#panel input, #panel button', (all) => all.every((e) => !e.disabled)), 'entries enabled');
+      assert.equal(await page.$eval('#velocity', (e) => e.value), '3.5');
+    } finally {
+      letThrough();
+      await page.close();
+    }
+  });
+});
+
 test('the value model parses entries to the same numbers as the desktop build', () => {
-  const built = join(root, 'build/web-build');
-  const web = execFileSync(process.execPath, [join(built, 'bin/number_parity.js')], { encoding: 'utf8' });
-  const native = execFileSync(join(built, 'number-parity-native'), { encoding: 'utf8' });
+  const build = join(root, 'build/web-build');
+  const web = execFileSync(process.execPath, [join(build, 'bin/number_parity.js')], { encoding: 'utf8' });
+  const native = execFileSync(join(build, 'number-parity-native'), { encoding: 'utf8' });
   assert.ok(native.split('\n').length > 2000);
   assert.equal(web, native);
 });

@@ -1,6 +1,6 @@
 // Tavrel Balls in a web page: the desktop's simulation, drawn with WebGL into the page's
 // canvas. The page (page.js) owns the frame loop: it asks for one frame at a time, and
-// only while the canvas can be seen.
+// only while the canvas can be seen and is not paused.
 
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
@@ -29,9 +29,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int startScene() {
   return startRenderer() ? 1 : 0;
 }
 
+// The context came back after it was lost: the same context, with none of its objects.
+extern "C" EMSCRIPTEN_KEEPALIVE int restoreScene() { return buildRenderer() ? 1 : 0; }
+
+// The canvas's drawing buffer has a new size, in pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void resizeScene(int width, int height) {
+  resizeRenderer(width, height);
+}
+
 // One frame: the simulation advances by one step, as it does for each frame the desktop
 // program draws.
-extern "C" EMSCRIPTEN_KEEPALIVE void drawNextFrame() { drawFrame(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void drawNextFrame() { drawFrame(true); }
+
+// The balls drawn again where they stand, with no step.
+extern "C" EMSCRIPTEN_KEEPALIVE void drawStillFrame() { drawFrame(false); }
 
 // The frame just drawn, as RGBA rows from the bottom up, for the page's checks; valid until
 // the next call. Only before the page hands the frame to the browser's compositor, which

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
 #include <vector>
 
 #include "balls.h"
@@ -17,7 +18,9 @@ namespace {
 // against the direction to the light) of the colour, which colour material makes the
 // ambient and diffuse material. No light or material has a specular part and nothing is
 // emitted; one-sided, with an infinitely far viewer, clamped, and interpolated across
-// each triangle.
+// each triangle. Whether a light is attenuated is known when the shader is compiled
+// (ATTENUATED0 and ATTENUATED1, defined before this source): each light is worked out
+// without a loop or a branch per vertex, which a software GPU runs far faster.
 const char *const vertexShader = R"(
 attribute vec3 position;
 attribute vec3 normal;
@@ -29,25 +32,27 @@ uniform vec3 lightAmbient[2];
 uniform vec3 lightDiffuse[2];
 uniform vec3 lightPosition[2];
 uniform vec3 attenuation[2];
-uniform bool attenuated[2];
 varying vec4 shade;
+vec3 addLight(vec3 sum, vec3 eye, vec3 n, vec3 lightAt, vec3 ambient, vec3 diffuseColour,
+              vec3 factors, bool attenuated) {
+  vec3 toLight = lightAt - eye;
+  float inverseDistance = inversesqrt(dot(toLight, toLight));
+  vec3 l = toLight * inverseDistance;
+  float a = 1.0;
+  if (attenuated) {
+    float d = 1.0 / inverseDistance;
+    a = 1.0 / dot(factors, vec3(1.0, d, d * d));
+  }
+  float diffuse = max(dot(n, l), 0.0);
+  sum = a * (ambient * colour) + sum;
+  return (diffuse * a) * (diffuseColour * colour) + sum;
+}
 void main() {
   vec3 eye = (modelview * vec4(position, 1.0)).xyz;
   vec3 n = normalize(normal); // the modelview is a translation: normals keep their way
   vec3 sum = modelAmbient * colour;
-  for (int i = 0; i < 2; ++i) {
-    vec3 toLight = lightPosition[i] - eye;
-    float inverseDistance = inversesqrt(dot(toLight, toLight));
-    vec3 l = toLight * inverseDistance;
-    float a = 1.0;
-    if (attenuated[i]) {
-      float d = 1.0 / inverseDistance;
-      a = 1.0 / dot(attenuation[i], vec3(1.0, d, d * d));
-    }
-    float diffuse = max(dot(n, l), 0.0);
-    sum = a * (lightAmbient[i] * colour) + sum;
-    sum = (diffuse * a) * (lightDiffuse[i] * colour) + sum;
-  }
+  sum = addLight(sum, eye, n, lightPosition[0], lightAmbient[0], lightDiffuse[0], attenuation[0], ATTENUATED0);
+  sum = addLight(sum, eye, n, lightPosition[1], lightAmbient[1], lightDiffuse[1], attenuation[1], ATTENUATED1);
   shade = vec4(clamp(sum, 0.0, 1.0), 1.0);
   gl_Position = modelviewProjection * vec4(position, 1.0);
 }
@@ -79,9 +84,10 @@ GLuint sphereVertices, sphereNormals, sphereTriangles, wallVertices;
 std::vector<float> scaled;
 int scaledRadius = -1; // the radius the sphere's vertex buffer holds
 
-GLuint compile(GLenum type, const char *source) {
+GLuint compile(GLenum type, const std::string &defines, const char *source) {
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char *const parts[] = {defines.c_str(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -102,7 +108,6 @@ void setLights() {
   const scene::LookAt &v = scene::lightView;
   const Mat4 view = lookAt(v.eye, v.centre, v.up);
   GLfloat ambient[6], diffuse[6], position[6], attenuation[6];
-  GLint attenuated[2];
   for (int k = 0; k < scene::numLights; ++k) {
     const scene::Light &l = scene::lights[k];
     float eye[4];
@@ -115,17 +120,26 @@ void setLights() {
     attenuation[3 * k] = l.constantAttenuation;
     attenuation[3 * k + 1] = l.linearAttenuation;
     attenuation[3 * k + 2] = l.quadraticAttenuation;
-    // As in Mesa, GL's own attenuation (none) is not worked out at all.
-    attenuated[k] = l.constantAttenuation != scene::defaultConstant ||
-                    l.linearAttenuation != scene::defaultLinear ||
-                    l.quadraticAttenuation != scene::defaultQuadratic;
   }
   glUniform3fv(glGetUniformLocation(program, "lightAmbient"), 2, ambient);
   glUniform3fv(glGetUniformLocation(program, "lightDiffuse"), 2, diffuse);
   glUniform3fv(glGetUniformLocation(program, "lightPosition"), 2, position);
   glUniform3fv(glGetUniformLocation(program, "attenuation"), 2, attenuation);
-  glUniform1iv(glGetUniformLocation(program, "attenuated"), 2, attenuated);
   glUniform3fv(glGetUniformLocation(program, "modelAmbient"), 1, scene::lightModelAmbient);
+}
+
+// ATTENUATED0 and ATTENUATED1 for the vertex shader: as in Mesa, GL's own attenuation (none)
+// is not worked out at all.
+std::string lightDefines() {
+  std::string defines;
+  for (int k = 0; k < scene::numLights; ++k) {
+    const scene::Light &l = scene::lights[k];
+    const bool attenuated = l.constantAttenuation != scene::defaultConstant ||
+                            l.linearAttenuation != scene::defaultLinear ||
+                            l.quadraticAttenuation != scene::defaultQuadratic;
+    defines += "#define ATTENUATED" + std::to_string(k) + (attenuated ? " true\n" : " false\n");
+  }
+  return defines;
 }
 
 // Each quad as the two triangles (0, 1, 2) and (0, 2, 3), as Mesa splits GL_QUADS.
@@ -186,9 +200,9 @@ void drawBox() {
 
 } // namespace
 
-bool startRenderer() {
-  const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentShader);
+bool buildRenderer() {
+  const GLuint vertex = compile(GL_VERTEX_SHADER, lightDefines(), vertexShader);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, "", fragmentShader);
   if (!vertex || !fragment)
     return false;
   program = glCreateProgram();
@@ -206,16 +220,16 @@ bool startRenderer() {
               glGetUniformLocation(program, "modelviewProjection"),
               glGetUniformLocation(program, "colour")};
 
-  initBalls();
   const float *clear = scene::clearColour;
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  glViewport(0, 0, scene::viewportWidth, scene::viewportHeight);
   glEnable(GL_DEPTH_TEST);
   const scene::Perspective &p = scene::perspective;
   projection = perspective(p.fovyDegrees, p.aspect, p.zNear, p.zFar);
   setLights();
 
-  sphere = makeSphere(scene::sphereSlices, scene::sphereStacks);
+  if (sphere.unit.empty())
+    sphere = makeSphere(scene::sphereSlices, scene::sphereStacks);
+  scaledRadius = -1; // a new vertex buffer, to be filled
   scaled.assign(sphere.unit.size(), 0);
   sphereVertices = buffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scaled.size() * sizeof(float)),
                           scaled.data());
@@ -230,12 +244,26 @@ bool startRenderer() {
   return true;
 }
 
-void drawFrame() {
+bool startRenderer() {
+  initBalls();
+  return buildRenderer();
+}
+
+void resizeRenderer(int width, int height) { glViewport(0, 0, width, height); }
+
+void drawFrame(bool advance) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A sphere's far side is always behind its near side (the eye is never inside a ball:
+  // the balls stay hundreds of units beyond the near plane), so leaving out its
+  // triangles that face away changes no pixel and halves what is filled. The desktop
+  // draws them all. The walls, seen from inside the box, are drawn whichever way they face.
+  glEnable(GL_CULL_FACE);
   // As on the desktop, each ball is advanced just before it is drawn (see drawScene).
   for (int i = 0; i < numBalls; ++i) {
-    advanceBall(i);
+    if (advance)
+      advanceBall(i);
     drawBall(i);
   }
+  glDisable(GL_CULL_FACE);
   drawBox();
 }

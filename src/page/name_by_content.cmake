@@ -1,0 +1,48 @@
+# After linking: the page's files named by their content, so that a browser's cache never
+# pairs a script with another build's program. emscripten links tavrel-balls.js and
+# tavrel-balls.wasm into LINKED; this writes tavrel-balls.<hash>.wasm into OUT, the script
+# pointed at that name as tavrel-balls.<hash>.js, and index.html (from INDEX) naming the
+# script, with the tab's icon (ICON) beside them. Names of earlier builds are removed.
+#   cmake -DLINKED=dir -DOUT=dir -DINDEX=file -DICON=file -P name_by_content.cmake
+foreach(variable LINKED OUT INDEX ICON)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "name_by_content.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+function(hashed_name base extension content out)
+  string(SHA256 hash "${content}")
+  string(SUBSTRING "${hash}" 0 16 hash)
+  set(${out} "${base}.${hash}.${extension}" PARENT_SCOPE)
+endfunction()
+
+file(SHA256 "${LINKED}/tavrel-balls.wasm" wasmHash)
+string(SUBSTRING "${wasmHash}" 0 16 wasmHash)
+set(wasmName "tavrel-balls.${wasmHash}.wasm")
+
+# The loader's own reference and the page script's both name the program.
+file(READ "${LINKED}/tavrel-balls.js" script)
+string(REGEX MATCHALL "tavrel-balls\\.wasm" references "${script}")
+list(LENGTH references count)
+if(count LESS 2)
+  message(FATAL_ERROR "tavrel-balls.js names tavrel-balls.wasm ${count} times, not in both places")
+endif()
+string(REPLACE "tavrel-balls.wasm" "${wasmName}" script "${script}")
+hashed_name(tavrel-balls js "${script}" scriptName)
+
+file(READ "${INDEX}" index)
+string(FIND "${index}" "'tavrel-balls.js'" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${INDEX} does not name 'tavrel-balls.js'")
+endif()
+string(REPLACE "'tavrel-balls.js'" "'${scriptName}'" index "${index}")
+
+file(GLOB earlier "${OUT}/tavrel-balls*.js" "${OUT}/tavrel-balls*.wasm")
+if(earlier)
+  file(REMOVE ${earlier})
+endif()
+file(MAKE_DIRECTORY "${OUT}")
+file(COPY_FILE "${LINKED}/tavrel-balls.wasm" "${OUT}/${wasmName}")
+file(WRITE "${OUT}/${scriptName}" "${script}")
+file(WRITE "${OUT}/index.html" "${index}")
+file(COPY_FILE "${ICON}" "${OUT}/tavrel-balls.svg" ONLY_IF_DIFFERENT)

@@ -1,0 +1,357 @@
+// The page's side of the animation, bundled at the start of tavrel-balls.js: it loads the
+// WebGL program, starts the scene, runs the frame loop while the picture can be seen and
+// is not paused, keeps the drawing buffer at the picture's size in device pixels, and
+// binds the entries to the live settings through the program's value model. What goes
+// wrong on the way is said in the picture's place (index.html's tavrelShell).
+
+(function () {
+  'use strict';
+  const canvas = document.getElementById('scene');
+  const status = document.getElementById('status');
+  const place = document.getElementById('place');
+  const pauseButton = document.getElementById('pause');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const shell = window.tavrelShell;
+  // The build step that gives the files their content's hash renames this too.
+  const programUrl = new URL('tavrel-balls.wasm', document.currentScript.src).href;
+  // The largest drawing buffer, whatever the screen: four times the desktop's pixels.
+  const maxWidth = 2400, maxHeight = 1800;
+
+  // Tests keep the pixels of given frames and stop at the last with ?frames=1,200,1000.
+  const kept = (new URLSearchParams(location.search).get('frames') || '')
+    .split(',').map(Number).filter((n) => Number.isInteger(n) && n > 0);
+  const stopAt = kept.length ? Math.max(...kept) : 0;
+
+  let frames = 0; // frames drawn, each one step of the simulation
+  let stills = 0; // the still frame drawn again (paused, resized, restored), no step
+  let request = 0; // the animation frame asked for, if any
+  let inView = true, paused = false, lost = false, running = false;
+  const hooks = {
+    get frames() { return frames; },
+    get stills() { return stills; },
+    get drawing() { return request !== 0; },
+    kept: {},
+  };
+
+  // One fetch of the program, whatever type the server gives it, and a message that says
+  // whose fault it is when it does not arrive whole.
+  Module.instantiateWasm = (imports, receive) => {
+    fetch(programUrl, { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) {
+          throw new Failure(`The animation could not be loaded: the server did not send its program ` +
+            `(it answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}). ` +
+            'Reloading may help; otherwise the site is incomplete.');
+        }
+        return response.arrayBuffer();
+      }, () => {
+        throw new Failure('The animation could not be loaded: the connection to the server failed. ' +
+          'Reloading may help.');
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports).catch((error) => {
+        if (error instanceof WebAssembly.CompileError) {
+          throw new Failure('The animation could not be loaded: the program the server sent is damaged ' +
+            '(it is not a WebAssembly program). The site needs its files put back.');
+        }
+        throw error;
+      }))
+      .then((result) => receive(result.instance, result.module))
+      .catch(startFailed);
+    return {};
+  };
+
+  class Failure extends Error {}
+  function startFailed(error) {
+    if (error instanceof Failure) {
+      shell.fail(error.message);
+      return;
+    }
+    console.error(error);
+    shell.fail('The animation could not start: something went wrong while it was setting up. ' +
+      'Reloading may help.');
+  }
+  Module.onAbort = () => {
+    running = false;
+    schedule();
+    shell.fail('The animation stopped: its program failed. Reloading may help.');
+  };
+
+  function readPixels() {
+    const size = canvas.width * canvas.height * 4;
+    const at = Module._readFrame(canvas.width, canvas.height);
+    return HEAPU8.slice(at, at + size);
+  }
+
+  function frame() {
+    request = 0;
+    if (devicePixelRatio !== ratio) refit();
+    Module._drawNextFrame();
+    ++frames;
+    // Read before the browser takes the frame, which clears the drawing buffer.
+    if (kept.includes(frames)) hooks.kept[frames] = readPixels();
+    schedule();
+  }
+
+  // The balls where they stand, drawn again without a step: after the buffer was resized
+  // (which clears it) or restored, or a setting changed while paused.
+  function drawStill() {
+    if (!running || lost) return;
+    Module._drawStillFrame();
+    ++stills;
+  }
+
+  // Frames only while the picture runs and is on screen: a hidden tab gets no animation
+  // frames, but a canvas scrolled out of sight still would. The simulation steps only when
+  // a frame is drawn, so it goes on from where it stood.
+  function schedule() {
+    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && frames >= stopAt);
+    if (wanted && !request) request = requestAnimationFrame(frame);
+    if (!wanted && request) {
+      cancelAnimationFrame(request);
+      request = 0;
+    }
+  }
+
+  // The drawing buffer as large as the picture is on the screen, in device pixels, within
+  // the largest; the scene keeps its own projection, so only the viewport follows.
+  function fitBuffer() {
+    let width = canvas.clientWidth * devicePixelRatio, height = canvas.clientHeight * devicePixelRatio;
+    const scale = Math.min(1, maxWidth / width, maxHeight / height);
+    width = Math.max(1, Math.round(width * scale));
+    height = Math.max(1, Math.round(height * scale));
+    if (width === canvas.width && height === canvas.height) return false;
+    canvas.width = width;
+    canvas.height = height;
+    Module._resizeScene(width, height);
+    return true;
+  }
+  // The picture's size changes with the window, and its pixels with the zoom or a move to
+  // another screen, which not every browser reports as a change of resolution: a frame
+  // looks at the ratio too.
+  let ratio = devicePixelRatio;
+  const refit = () => {
+    ratio = devicePixelRatio;
+    if (!canvas.hidden && fitBuffer()) drawStill();
+  };
+  function followSize() {
+    new ResizeObserver(refit).observe(canvas);
+    window.addEventListener('resize', refit);
+    const watchRatio = () => {
+      matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+        refit();
+        watchRatio();
+      }, { once: true });
+    };
+    watchRatio();
+  }
+
+  function showPicture(shown) {
+    canvas.hidden = !shown;
+    status.hidden = shown;
+  }
+
+  // The graphics can be taken away (a driver reset, too many pages with WebGL): the page
+  // says so in the picture's place, asks for the context back, and on its return builds its
+  // GL objects again and goes on from where the balls stood.
+  function survive() {
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      lost = true;
+      schedule();
+      status.textContent = 'The picture is gone for now: the browser took back its graphics. ' +
+        'It comes back, where the balls stood, when the browser returns them.';
+      showPicture(false);
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      if (!Module._restoreScene()) {
+        shell.fail('The picture could not come back: the browser returned its graphics unusable. Reloading may help.');
+        running = false;
+        return;
+      }
+      lost = false;
+      status.textContent = '';
+      showPicture(true);
+      fitBuffer();
+      Module._resizeScene(canvas.width, canvas.height);
+      drawStill();
+      schedule();
+    });
+  }
+
+  // Pause and play: paused, nothing is drawn or stepped; the entries still work, and a
+  // change redraws the still frame.
+  function setPaused(now) {
+    paused = now;
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    schedule();
+  }
+
+  function bindFullscreen() {
+    if (!document.fullscreenEnabled) {
+      fullscreenButton.hidden = true;
+      return;
+    }
+    fullscreenButton.addEventListener('click', () => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else place.requestFullscreen().catch(() => {});
+    });
+    // Browsers leave fullscreen on Escape themselves; where the key reaches the page
+    // instead, it leaves all the same.
+    document.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && document.fullscreenElement === place) document.exitFullscreen();
+    });
+    document.addEventListener('fullscreenchange', () => {
+      fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === place));
+    });
+    fullscreenButton.setAttribute('aria-pressed', 'false');
+  }
+
+  // The page's entries as the desktop's boxes: each keystroke goes to the value model, by
+  // the key's name, which refuses what the box refuses, and the input shows what the model
+  // holds. − and + hold as the toolkit's arrows do, on its own schedule.
+  const call = (name, ...args) => Module.ccall(name, 'number', args.map((a) => typeof a === 'string' ? 'string' : 'number'), args);
+  function bindEntry(which, input) {
+    function show() {
+      input.value = UTF8ToString(Module._entryText(which));
+      const anchor = Module._entryAnchor(which), caret = Module._entryCaret(which);
+      if (document.activeElement === input)
+        input.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret), caret < anchor ? 'backward' : 'forward');
+      input.setAttribute('aria-valuenow', UTF8ToString(Module._entryValueText(which)));
+      input.setAttribute('aria-valuetext', input.value);
+    }
+    function after(changed) {
+      show();
+      if (changed && paused) drawStill();
+    }
+    function selectAsInput() {
+      const start = input.selectionStart, end = input.selectionEnd;
+      const backward = input.selectionDirection === 'backward';
+      Module._entrySelect(which, backward ? end : start, backward ? start : end);
+    }
+    const key = (name) => call('entryKey', which, name);
+    // Typed, pasted or dropped, text goes in as typed, one character after another.
+    const type = (text) => call('entryInsert', which, text);
+    input.setAttribute('aria-valuemin', UTF8ToString(Module._entryLowText(which)));
+    input.setAttribute('aria-valuemax', UTF8ToString(Module._entryHighText(which)));
+    show();
+
+    input.addEventListener('beforeinput', (event) => {
+      let text = null;
+      if (event.inputType === 'insertText') text = event.data;
+      else if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop')
+        text = event.dataTransfer ? event.dataTransfer.getData('text/plain') : null;
+      const name = { deleteContentBackward: 'Backspace', deleteContentForward: 'Delete' }[event.inputType];
+      if (text === null && name === undefined) return; // left to the input event below
+      event.preventDefault();
+      selectAsInput();
+      if (name !== undefined) key(name);
+      else type(text);
+      show();
+    });
+    // Whatever else changed the text (a phone's keyboard composing, autofill) counts as
+    // the new text typed afresh, once a composition has ended.
+    const retype = () => {
+      const text = input.value;
+      Module._entrySelect(which, 0, 1 << 30);
+      key('Backspace');
+      type(text);
+      show();
+    };
+    input.addEventListener('input', (event) => event.isComposing || retype());
+    input.addEventListener('compositionend', retype);
+    input.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey || event.isComposing) return;
+      selectAsInput();
+      const changed = key(event.key);
+      if (changed < 0) return; // not the box's key: the browser's (Tab, Left, Home...)
+      event.preventDefault();
+      after(changed > 0);
+    });
+    // Leaving the box commits what was typed, as on the desktop.
+    input.addEventListener('blur', () => after(Module._entryCommit(which) > 0));
+    // The wheel steps the entry being edited, and otherwise scrolls the page.
+    input.addEventListener('wheel', (event) => {
+      if (document.activeElement !== input || event.deltaY === 0) return;
+      event.preventDefault();
+      after(Module._entryStep(which, event.deltaY < 0 ? 1 : -1) > 0);
+    }, { passive: false });
+
+    // − and + step on a press and then on the toolkit's hold schedule while held. A press
+    // leaves the focus where it was: on a phone, focusing the entry would open the keyboard.
+    for (const button of input.parentElement.querySelectorAll('button')) {
+      const direction = button.dataset.step === 'up' ? 1 : -1;
+      let held = 0;
+      const serve = () => {
+        after(Module._holdServe(which, performance.now()) > 0);
+        held = requestAnimationFrame(serve);
+      };
+      const release = () => {
+        if (!held) return;
+        cancelAnimationFrame(held);
+        held = 0;
+        Module._holdRelease(which);
+      };
+      button.addEventListener('pointerdown', (event) => {
+        if (event.button !== 0) return;
+        event.preventDefault(); // the focus stays
+        release();
+        button.setPointerCapture(event.pointerId);
+        after(Module._holdPress(which, direction, performance.now()) > 0);
+        held = requestAnimationFrame(serve);
+      });
+      // Captured, the pointer's moves come here wherever it goes: off the button the hold
+      // waits, and goes on when it comes back.
+      button.addEventListener('pointermove', (event) => {
+        if (!held) return;
+        const r = button.getBoundingClientRect();
+        const off = event.clientX < r.left || event.clientX >= r.right || event.clientY < r.top || event.clientY >= r.bottom;
+        Module._holdWait(which, off ? 1 : 0, performance.now());
+      });
+      for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, release);
+    }
+  }
+
+  function start() {
+    showPicture(true);
+    if (!Module._startScene()) {
+      shell.fail('This animation needs WebGL, which this browser does not offer or has turned off.');
+      return;
+    }
+    running = true;
+    fitBuffer();
+    Module._resizeScene(canvas.width, canvas.height);
+    bindEntry(0, document.getElementById('velocity'));
+    bindEntry(1, document.getElementById('radius'));
+    for (const control of document.querySelectorAll('#panel input, #panel button')) control.disabled = false;
+    pauseButton.addEventListener('click', () => setPaused(!paused));
+    bindFullscreen();
+    survive();
+    followSize();
+    new IntersectionObserver((entries) => {
+      inView = entries[entries.length - 1].isIntersecting;
+      schedule();
+    }).observe(place);
+    document.addEventListener('visibilitychange', schedule);
+    window.tavrelBalls = Object.assign(hooks, {
+      velocity: () => Module._liveVelocity(),
+      radius: () => Module._liveRadius(),
+    });
+    // Asked for less motion, the page shows the first frame and waits for Play.
+    if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      frame();
+      setPaused(true);
+    } else {
+      schedule();
+    }
+  }
+
+  Module.onRuntimeInitialized = function () {
+    try {
+      start();
+    } catch (error) {
+      running = false;
+      schedule();
+      startFailed(error);
+    }
+  };
+})();
