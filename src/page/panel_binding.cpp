@@ -14,6 +14,7 @@
 
 #include "balls.h"
 #include "hold_schedule.h"
+#include "settings.h"
 #include "spinner_model.h"
 
 namespace {
@@ -29,12 +30,12 @@ struct Entry {
 Entry &entry(int which) {
   static Entry velocityEntry = [] {
     Entry e(glui::SpinnerModel(glui::NumberKind::Float, &velocity, -1, nullptr));
-    e.model.setLimits(0.0, 35.0, glui::Limits::Clamp);
+    e.model.setLimits(velocityRange.low, velocityRange.high, glui::Limits::Clamp);
     return e;
   }();
   static Entry radiusEntry = [] {
     Entry e(glui::SpinnerModel(glui::NumberKind::Int, &radius, -1, nullptr));
-    e.model.setLimits(1.0, 100.0, glui::Limits::Clamp);
+    e.model.setLimits(radiusRange.low, radiusRange.high, glui::Limits::Clamp);
     return e;
   }();
   return which == 0 ? velocityEntry : radiusEntry;
