@@ -36,6 +36,12 @@ void XInput::click(Window window, int x, int y) {
   release();
 }
 
+void XInput::clickWith(int button, Window window, int x, int y) {
+  moveTo(window, x, y);
+  press(button);
+  release(button);
+}
+
 void XInput::wheel(Window window, int x, int y, int notches) {
   moveTo(window, x, y);
   const int button = notches > 0 ? 4 : 5;
@@ -48,6 +54,12 @@ void XInput::wheel(Window window, int x, int y, int notches) {
 void XInput::key(const char *keysym) {
   keyDown(keysym);
   keyUp(keysym);
+}
+
+void XInput::keyWith(const char *modifier, const char *keysym) {
+  keyDown(modifier);
+  key(keysym);
+  keyUp(modifier);
 }
 
 void XInput::keyDown(const char *keysym) { fakeKey(keysym, True); }
