@@ -8,7 +8,7 @@ run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-d
 # On top of those, to build and run the tests, the fuzz target and the benchmarks, and to
 # check the code's health.
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev clang
-  libclang-rt-14-dev clang-format clang-tidy valgrind)
+  libclang-rt-14-dev clang-format clang-tidy valgrind openbox)
 # To make the Debian package and check it.
 package_packages=(dpkg-dev file desktop-file-utils lintian appstream man-db)
 
