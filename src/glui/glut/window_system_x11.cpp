@@ -165,7 +165,10 @@ bool handleEvents(Connection &c) {
     if (e.type == SelectionRequest) {
       answer(c, e.xselectionrequest);
     } else if (e.type == SelectionClear) {
-      if (std::optional<std::string> *offered = offeredAs(c, e.xselectionclear.selection))
+      // The loss of an earlier offer may come after the program took the selection again.
+      const Atom selection = e.xselectionclear.selection;
+      std::optional<std::string> *offered = offeredAs(c, selection);
+      if (offered && XGetSelectionOwner(c.display, selection) != c.own)
         offered->reset();
     } else if ((e.type == FocusOut || e.type == FocusIn) && e.xfocus.window == c.watched &&
                isChange(e.xfocus)) {
