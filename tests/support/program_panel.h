@@ -58,8 +58,14 @@ protected:
   testing::AssertionResult shows(Which which, const std::string &text,
                                  std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+  // The same, with any caret in the box left out: while an entry is open.
+  testing::AssertionResult showsBeside(Which which, const std::string &text,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+
   // Clicks into the box, which selects its text, types over it and commits with a key.
   void enter(Which which, const std::string &keys, const char *commitKey = "Return");
+  // Focuses the box and deletes its text key by key, which selects nothing.
+  void emptyBox(Which which);
   // A click on the panel away from any control, which takes the focus away.
   void clickBackground();
   void clickArrow(Which which, bool up);
