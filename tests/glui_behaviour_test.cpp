@@ -6,6 +6,8 @@
 #include <GL/freeglut.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,17 @@ glui::Font fixedFont() {
   return f;
 }
 
-// Two spinners side by side, as the program has them, over live variables.
+// Two spinners side by side, as the program has them, over live variables. Public, for the
+// tables of cases whose steps are functions of the fixture.
 class Behaviour : public testing::Test {
-protected:
+public:
   PanelBehaviour panel{fixedFont()};
   float velocity = 3.5f;
   int radius = 25;
   Spinner &speed = panel.addSpinner("Velocity:", glui::NumberKind::Float, &velocity, -1, {});
   Spinner &size = addSecondColumn();
   Ms clock = 1000; // any start will do
+  static constexpr Keystroke ctrlA{Key::Character, 'a', false, true};
 
   Spinner &addSecondColumn() {
     speed.setLimits(0, 35, glui::Limits::Clamp);
@@ -49,6 +53,13 @@ protected:
   }
 
   static Point up(const Spinner &s) { return {s.arrowX() + 3, s.boxY() + 3}; }
+  // The up arrow's lowest row and the down arrow's highest, a pixel apart: no drag.
+  static Point upLow(const Spinner &s) {
+    return {s.arrowX() + 3, s.boxY() + Spinner::boxHeight / 2 - 1};
+  }
+  static Point downHigh(const Spinner &s) {
+    return {s.arrowX() + 3, s.boxY() + Spinner::boxHeight / 2};
+  }
   static Point box(const Spinner &s) { return {s.boxX() + 30, s.boxY() + 10}; }
   static Point textAt(const Spinner &s, int index) {
     return {s.textX() + 7 * index - s.scroll(), s.boxY() + 10};
@@ -64,6 +75,7 @@ protected:
     e.notches = notches;
     return panel.handle(e);
   }
+  glui::Reaction middle(Point at) { return send(Kind::MiddlePress, at); }
   glui::Reaction key(Keystroke k) {
     Event e;
     e.kind = Kind::Key;
@@ -109,17 +121,20 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
   EXPECT_NEAR(radius - before, 1000, 10) << "at most a thousand a second";
 }
 
-TEST_F(Behaviour, AfterAStallAHeldArrowCatchesUpAtMostASecondsWorth) {
-  size.setLimits(-10000000, 10000000, glui::Limits::Clamp);
-  send(Kind::Press, up(size));
-  hold(8000);
-  const int before = radius;
-  clock += 20000; // the loop stalled for 20 seconds
+// The process stopped 0.8 s, 1.4 s into a hold: the next pass takes no more than 50 ms at
+// the hold's rate then (about 240 a second), where it used to make up for the whole stall.
+TEST_F(Behaviour, AfterAStallAHeldArrowTakesNoMoreThanFiftyMillisecondsWorth) {
+  speed.setValue(2.19f);
+  send(Kind::Press, up(speed));
+  hold(1400);
+  const float before = velocity;
+  clock += 800;
   panel.serve(clock);
-  EXPECT_LE(radius - before, 1000);
-  EXPECT_GE(radius - before, 999);
+  const double steps = (velocity - before) / speed.model().stepSize();
+  EXPECT_LE(steps, 12.5) << velocity;
+  EXPECT_GE(steps, 10.5) << velocity;
   hold(100);
-  EXPECT_NEAR(radius - before, 1100, 3) << "then at its pace again";
+  EXPECT_NEAR((velocity - before) / speed.model().stepSize(), 12 + 26, 4) << "then at its pace";
 }
 
 TEST_F(Behaviour, TheWheelStepsAndAnArrowsRepeatStopsAtTheLimit) {
@@ -161,7 +176,6 @@ TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
     const int after = radius;
     hold(3000);
     EXPECT_EQ(radius, after) << "no more steps";
-    type("50\r"); // nothing focused: the keys change nothing
     send(Kind::Wheel, box(size), -1);
     EXPECT_EQ(radius, after - 1) << "the wheel is not pulled back";
 
@@ -183,12 +197,9 @@ TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
   send(Kind::Press, arrow); // 26
   hold(200);
   // Sideways, so that no drag begins: past the arrow's right edge, over the box, the
-  // label, and out of the panel on either side.
-  const Point offs[] = {{arrow.x + 12, arrow.y},
-                        {box(size).x, arrow.y},
-                        {size.x() + 2, arrow.y},
-                        {-300, arrow.y},
-                        {5000, arrow.y}};
+  // label, out of the panel on either side, and over the other spinner's up arrow.
+  const Point offs[] = {{arrow.x + 12, arrow.y}, {box(size).x, arrow.y}, {size.x() + 2, arrow.y},
+                        {-300, arrow.y},         {5000, arrow.y},        up(speed)};
   for (const Point &off : offs) {
     SCOPED_TRACE(off.x);
     send(Kind::Drag, off);
@@ -220,6 +231,27 @@ TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
   EXPECT_EQ(panel.pressed(size), Spinner::Part::Up) << "dragging, drawn pressed";
   send(Kind::Drag, {-300, arrow.y - 20});
   EXPECT_EQ(radius, resumed + 20) << "and goes on dragging wherever it goes";
+}
+
+// Only the arrow pressed counts as under the pointer: not the other arrow of its spinner,
+// nor either arrow of another.
+TEST_F(Behaviour, AHeldArrowRepeatsOnlyWhileThePointerIsOverThatArrow) {
+  const Point others[] = {downHigh(size), downHigh(speed), upLow(speed)};
+  for (const Point &other : others) {
+    SCOPED_TRACE(other.x);
+    radius = 25;
+    size.setValue(25);
+    send(Kind::Press, upLow(size)); // 26
+    send(Kind::Drag, other);
+    ASSERT_EQ(size.model().value(), 26) << "no drag";
+    EXPECT_FALSE(panel.repeating());
+    EXPECT_EQ(panel.pressed(size), Spinner::Part::None);
+    hold(2000);
+    EXPECT_EQ(radius, 26);
+    send(Kind::Drag, upLow(size));
+    EXPECT_TRUE(panel.repeating()) << "back over its own arrow";
+    send(Kind::Release, upLow(size));
+  }
 }
 
 // The pointer held still while a window came over the arrow and went again, or the panel
@@ -281,7 +313,9 @@ TEST_F(Behaviour, StepsOfEveryKindCountFromWhereTheirRunBegan) {
   EXPECT_EQ(velocity, 7.525f) << "3.5 + 92 steps of 0.04375";
   for (int k = 0; k < 46; ++k) // 46 down
     send(Kind::Wheel, box(speed), -1);
-  key({Key::Tab}); // a look into the box commits nothing
+  key({Key::Tab}); // a look round the boxes commits nothing
+  key({Key::Tab});
+  ASSERT_EQ(panel.focused(), &speed);
   for (int k = 0; k < 4; ++k)
     key({Key::PageDown});
   for (int k = 0; k < 6; ++k)
@@ -328,8 +362,7 @@ TEST(BehaviourAlone, TabInAPanelWithOneSpinnerCommitsTheEntry) {
 TEST_F(Behaviour, TypingIntoTheBoxOfAHeldArrowStartsEachEntryAfresh) {
   send(Kind::Press, up(speed));
   hold(1000); // repeating
-  key({Key::Tab});
-  ASSERT_EQ(panel.focused(), &speed);
+  ASSERT_EQ(panel.focused(), &speed) << "the press gave its box the focus";
   for (const char c : {'1', '2'}) {
     hold(100); // a repeat or more between keystrokes
     type(std::string(1, c));
@@ -386,7 +419,7 @@ TEST_F(Behaviour, AfterEscapeTheRestoredTextIsSelected) {
 }
 
 TEST_F(Behaviour, ALongEntryScrollsAsItChangesToKeepTheCaretInTheBox) {
-  send(Kind::Press, box(speed));
+  key({Key::Tab}); // all selected
   type(std::string(40, '1'));
   const int inner = Spinner::boxWidth - 2 * Spinner::padding;
   EXPECT_EQ(speed.scroll(), 40 * 7 - inner) << "the end shows";
@@ -397,7 +430,7 @@ TEST_F(Behaviour, ALongEntryScrollsAsItChangesToKeepTheCaretInTheBox) {
 }
 
 TEST_F(Behaviour, AnUnfocusedBoxShowsTheBeginningOfTextWiderThanItself) {
-  send(Kind::Press, box(speed));
+  key({Key::Tab});         // all selected
   type("0.00000000001\r"); // wider than the box
   ASSERT_EQ(speed.model().text(), "0.00000000001");
   const int inner = Spinner::boxWidth - 2 * Spinner::padding;
@@ -418,41 +451,458 @@ TEST_F(Behaviour, AnUnfocusedBoxShowsTheBeginningOfTextWiderThanItself) {
   EXPECT_EQ(speed.scroll(), 0) << "the focus gone by a press elsewhere";
 }
 
+// The ways a spinner is reached other than by a click into its box: each gives its box the
+// focus with its text selected, so that typing replaces the value and Up steps it. Before,
+// an arrow or the wheel left the focus where it was, and later keys were dropped.
+struct ReachCase {
+  const char *what;
+  bool onSpeed; // else on Radius
+  std::function<glui::Reaction(Behaviour &)> reach;
+};
+
+TEST_F(Behaviour, AnArrowPressOrTheWheelGivesTheSpinnersBoxTheFocusWithItsTextSelected) {
+  const ReachCase cases[] = {
+      {"Velocity's up arrow", true,
+       [](Behaviour &t) {
+         t.send(Kind::Press, up(t.speed));
+         return t.send(Kind::Release, up(t.speed));
+       }},
+      {"Velocity's down arrow", true,
+       [](Behaviour &t) {
+         t.send(Kind::Press, downHigh(t.speed));
+         return t.send(Kind::Release, downHigh(t.speed));
+       }},
+      {"the wheel up over Velocity's box", true,
+       [](Behaviour &t) { return t.send(Kind::Wheel, box(t.speed), 1); }},
+      {"the wheel down over Radius's label", false,
+       [](Behaviour &t) {
+         return t.send(Kind::Wheel, {t.size.x() + 2, box(t.size).y}, -1);
+       }},
+      {"Radius's up arrow, held a while", false,
+       [](Behaviour &t) {
+         t.send(Kind::Press, up(t.size));
+         t.hold(600);
+         return t.send(Kind::Release, up(t.size));
+       }},
+  };
+  for (const ReachCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    Spinner &s = c.onSpeed ? speed : size;
+    Spinner &other = c.onSpeed ? size : speed;
+    speed.setValue(3.5);
+    size.setValue(25);
+    send(Kind::Press, box(other)); // an entry in the other box, not committed
+    key(ctrlA);
+    type(c.onSpeed ? "30" : "20");
+    const glui::Reaction r = c.reach(*this);
+    EXPECT_FALSE(r.primary) << "what the panel selects itself is not offered";
+    EXPECT_EQ(panel.focused(), &s);
+    EXPECT_TRUE(s.model().allSelected());
+    EXPECT_EQ(c.onSpeed ? radius : velocity, c.onSpeed ? 30 : 20) << "the other entry committed";
+    type("7\r");
+    EXPECT_EQ(c.onSpeed ? velocity : radius, 7);
+    key({Key::Up});
+    key({Key::Up});
+    key({Key::Up});
+    if (c.onSpeed) {
+      EXPECT_EQ(velocity, 7.13125f) << "7 and three steps of 0.04375";
+    } else {
+      EXPECT_EQ(radius, 10);
+    }
+    send(Kind::ClickOutside);
+  }
+}
+
+// The first case, as the user did it: a click into the box, one on its arrow, 7,
+// Enter and Up three times. The value stayed 3.54375.
+TEST_F(Behaviour, KeysTypedAfterAnArrowClickGoToItsBox) {
+  send(Kind::Press, box(speed));
+  send(Kind::Release, box(speed));
+  send(Kind::Press, up(speed));
+  send(Kind::Release, up(speed));
+  type("7\r");
+  for (int k = 0; k < 3; ++k)
+    key({Key::Up});
+  EXPECT_EQ(velocity, 7.13125f);
+}
+
+struct CaretCase {
+  const char *what;
+  int x; // from the text's left edge, in a font of 7 pixels a character
+  std::size_t caret;
+};
+
+// A click puts the caret at the character boundary nearest it, into an unfocused box as
+// into the focused one (focus by Tab selects all). Before, the first click into an
+// unfocused box selected everything: "3.5", a click after the text, 2 gave 2, not 3.52.
+TEST_F(Behaviour, AClickPutsTheCaretAtTheNearestCharacterBoundary) {
+  const CaretCase cases[] = {
+      {"left of the text, in the padding", -2, 0},
+      {"on the first character's left half", 2, 0},
+      {"on its right half", 4, 1},
+      {"at its right edge", 6, 1},
+      {"on the point's left half", 9, 1},
+      {"on the point's right half", 12, 2},
+      {"on the last character's right half", 19, 3},
+      {"after the text", 40, 3},
+  };
+  for (const bool focusedFirst : {false, true}) {
+    for (const CaretCase &c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (focusedFirst ? ", focused" : ", unfocused"));
+      send(Kind::ClickOutside);
+      if (focusedFirst)
+        key({Key::Tab});
+      clock += 1000; // no double-click
+      const Point at{speed.textX() + c.x, box(speed).y};
+      const glui::Reaction r = send(Kind::Press, at);
+      send(Kind::Release, at);
+      EXPECT_EQ(panel.focused(), &speed);
+      EXPECT_FALSE(speed.model().hasSelection());
+      EXPECT_EQ(speed.model().caret(), c.caret);
+      EXPECT_FALSE(r.primary);
+    }
+  }
+  send(Kind::ClickOutside);
+  clock += 1000;
+  send(Kind::Press, {speed.textX() + 40, box(speed).y});
+  type("2\r");
+  EXPECT_EQ(velocity, 3.52f) << "the issue's case";
+}
+
+struct DoubleClickCase {
+  Ms apart;
+  int dx, dy;
+  bool selectsAll;
+};
+
+// A second press soon after the first and near it selects all, in a box focused by the
+// first press or before; anything else places the caret.
+TEST_F(Behaviour, ADoubleClickIsTwoPressesCloseInTimeAndPlace) {
+  const DoubleClickCase cases[] = {
+      {150, 0, 0, true},   {500, 0, 0, true},   {501, 0, 0, false},  {150, 4, 0, true},
+      {150, -4, 4, true},  {150, 5, 0, false},  {150, -5, 0, false}, {150, 0, 5, false},
+      {150, 0, -5, false}, {150, 3, -5, false},
+  };
+  for (const bool focusedFirst : {false, true}) {
+    for (const DoubleClickCase &c : cases) {
+      SCOPED_TRACE(testing::Message() << c.apart << " ms, " << c.dx << ", " << c.dy
+                                      << (focusedFirst ? ", focused" : ", unfocused"));
+      send(Kind::ClickOutside);
+      if (focusedFirst)
+        key({Key::Tab});
+      clock += 1000;
+      const Point first = textAt(speed, 1);
+      send(Kind::Press, first);
+      send(Kind::Release, first);
+      clock += c.apart;
+      const Point second{first.x + c.dx, first.y + c.dy};
+      const glui::Reaction r = send(Kind::Press, second);
+      send(Kind::Release, second);
+      EXPECT_EQ(speed.model().allSelected(), c.selectsAll);
+      EXPECT_EQ(r.primary.has_value(), c.selectsAll) << "a user's selection is offered";
+      if (c.selectsAll) {
+        EXPECT_EQ(*r.primary, "3.5");
+      }
+    }
+  }
+}
+
+// What the user selects is offered as the primary selection; what the panel selects
+// itself, or a caret with nothing selected, is not.
+struct PrimaryCase {
+  const char *what;
+  std::function<glui::Reaction(Behaviour &)> act; // with Velocity focused, caret at 1
+  const char *offered;                            // null: nothing
+};
+
+TEST_F(Behaviour, TheUsersOwnSelectionIsOfferedAsThePrimarySelection) {
+  const auto shift = [](Key k) { return Keystroke{k, 0, true, false}; };
+  const PrimaryCase cases[] = {
+      {"a drag",
+       [](Behaviour &t) {
+         t.send(Kind::Press, textAt(t.speed, 0));
+         return t.send(Kind::Drag, textAt(t.speed, 2));
+       },
+       "3."},
+      {"a drag leftwards",
+       [](Behaviour &t) {
+         t.send(Kind::Press, textAt(t.speed, 3));
+         return t.send(Kind::Drag, textAt(t.speed, 1));
+       },
+       ".5"},
+      {"Shift+End", [&](Behaviour &t) { return t.key(shift(Key::End)); }, ".5"},
+      {"Shift+Home", [&](Behaviour &t) { return t.key(shift(Key::Home)); }, "3"},
+      {"Shift+Right", [&](Behaviour &t) { return t.key(shift(Key::Right)); }, "."},
+      {"Shift+Left", [&](Behaviour &t) { return t.key(shift(Key::Left)); }, "3"},
+      {"Ctrl+A",
+       [](Behaviour &t) {
+         return t.key({Key::Character, 'a', false, true});
+       },
+       "3.5"},
+      {"Shift+Left and back: nothing selected",
+       [&](Behaviour &t) {
+         t.key(shift(Key::Left));
+         return t.key(shift(Key::Right));
+       },
+       nullptr},
+      {"Tab round to it",
+       [](Behaviour &t) {
+         t.key({Key::Tab});
+         return t.key({Key::Tab});
+       },
+       nullptr},
+      {"its arrow", [](Behaviour &t) { return t.send(Kind::Press, up(t.speed)); }, nullptr},
+      {"the wheel", [](Behaviour &t) { return t.send(Kind::Wheel, box(t.speed), 1); }, nullptr},
+      {"Enter", [](Behaviour &t) { return t.key({Key::Enter}); }, nullptr},
+      {"Up", [](Behaviour &t) { return t.key({Key::Up}); }, nullptr},
+      {"Escape", [](Behaviour &t) { return t.key({Key::Escape}); }, nullptr},
+      {"a click", [](Behaviour &t) { return t.send(Kind::Press, textAt(t.speed, 2)); }, nullptr},
+  };
+  for (const PrimaryCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    send(Kind::ClickOutside);
+    clock += 1000;
+    send(Kind::Press, textAt(speed, 1));
+    send(Kind::Release, textAt(speed, 1));
+    clock += 1000;
+    const glui::Reaction r = c.act(*this);
+    send(Kind::Release);
+    ASSERT_EQ(r.primary.has_value(), c.offered != nullptr);
+    if (c.offered) {
+      EXPECT_EQ(*r.primary, c.offered);
+    }
+    EXPECT_FALSE(r.clipboard) << "nor anything as the clipboard";
+  }
+}
+
+struct ClipboardCase {
+  const char *what;
+  Keystroke key;
+  std::size_t anchor, caret; // in "3.5"
+  const char *offered;       // as the clipboard; null: nothing
+  glui::Paste paste;
+  const char *text; // after
+};
+
+TEST_F(Behaviour, TheClipboardsKeysCopyCutAndAskForAPaste) {
+  using glui::Paste;
+  const auto ctrl = [](char c) { return Keystroke{Key::Character, c, false, true}; };
+  const Keystroke ctrlInsert{Key::Insert, 0, false, true};
+  const Keystroke shiftInsert{Key::Insert, 0, true, false};
+  const ClipboardCase cases[] = {
+      {"Ctrl+C", ctrl('c'), 0, 2, "3.", Paste::None, "3.5"},
+      {"Ctrl+C, selected leftwards", ctrl('c'), 3, 1, ".5", Paste::None, "3.5"},
+      {"Ctrl+Insert", ctrlInsert, 0, 3, "3.5", Paste::None, "3.5"},
+      {"Ctrl+C with nothing selected", ctrl('c'), 1, 1, nullptr, Paste::None, "3.5"},
+      {"Ctrl+X", ctrl('x'), 1, 3, ".5", Paste::None, "3"},
+      {"Ctrl+X with nothing selected", ctrl('x'), 1, 1, nullptr, Paste::None, "3.5"},
+      {"Ctrl+V", ctrl('v'), 0, 3, nullptr, Paste::Clipboard, "3.5"},
+      {"Shift+Insert", shiftInsert, 1, 1, nullptr, Paste::Clipboard, "3.5"},
+      {"Insert alone", Keystroke{Key::Insert}, 0, 3, nullptr, Paste::None, "3.5"},
+  };
+  for (const ClipboardCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    key({Key::Tab});
+    ASSERT_EQ(panel.focused(), &speed);
+    speed.select(c.anchor, c.caret);
+    const glui::Reaction r = key(c.key);
+    ASSERT_EQ(r.clipboard.has_value(), c.offered != nullptr);
+    if (c.offered) {
+      EXPECT_EQ(*r.clipboard, c.offered);
+    }
+    EXPECT_EQ(r.paste, c.paste);
+    EXPECT_FALSE(r.primary);
+    EXPECT_EQ(speed.model().text(), c.text);
+    EXPECT_FALSE(r.changed) << "nothing committed";
+    EXPECT_EQ(velocity, 3.5f);
+    key({Key::Escape});
+    key({Key::Tab}); // on to Radius
+  }
+  send(Kind::ClickOutside);
+  EXPECT_EQ(key({Key::Character, 'v', false, true}).paste, Paste::None) << "no box focused";
+}
+
+struct PasteCase {
+  const char *what;
+  std::size_t anchor, caret; // in Radius's "25"
+  std::string pasted;
+  const char *text;
+  bool redraw;
+};
+
+// The text the window system fetched goes in at the caret through the rules of typing;
+// nothing is committed until Enter.
+TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
+  const PasteCase cases[] = {
+      {"into a selection", 0, 2, "12", "12", true},
+      {"at the caret", 2, 2, "12", "2512", true},
+      {"with refused characters", 0, 2, "a-1b.2,3", "-1.23", true},
+      {"of a megabyte of digits", 0, 2, std::string(1 << 20, '4'), nullptr, true},
+      {"of nothing", 0, 2, "", "25", false},
+      {"of nothing the box takes", 0, 1, "abc\n", "25", false},
+  };
+  for (const PasteCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    key({Key::Tab});
+    key({Key::Tab});
+    ASSERT_EQ(panel.focused(), &size);
+    size.select(c.anchor, c.caret);
+    const glui::Reaction r = panel.paste(c.pasted);
+    EXPECT_EQ(size.model().text(),
+              c.text ? std::string(c.text) : std::string(glui::SpinnerModel::maxPaste, '4'));
+    EXPECT_EQ(r.redraw, c.redraw);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(radius, 25) << "never committed";
+    EXPECT_EQ(panel.entryOpen(), c.redraw);
+    if (!c.redraw) {
+      EXPECT_EQ(size.model().anchor(), c.anchor) << "nothing changed, the selection included";
+      EXPECT_EQ(size.model().caret(), c.caret);
+    }
+    send(Kind::ClickOutside);
+    radius = 25;
+    size.setValue(25);
+  }
+  EXPECT_FALSE(panel.paste("42").redraw) << "no box focused: nowhere to paste";
+  key({Key::Tab});
+  panel.paste("12");
+  EXPECT_TRUE(key({Key::Enter}).changed);
+  EXPECT_EQ(velocity, 12.0f) << "committed by Enter";
+}
+
+// A middle click focuses the box, puts the caret at the click, and asks for the primary
+// selection, which then goes in there.
+TEST_F(Behaviour, AMiddleClickIntoABoxPastesThePrimarySelectionAtTheClick) {
+  send(Kind::Press, box(size));
+  key(ctrlA);
+  type("40"); // an entry in Radius, open
+  const glui::Reaction r = middle(textAt(speed, 1));
+  EXPECT_EQ(r.paste, glui::Paste::Primary);
+  EXPECT_TRUE(r.changed) << "Radius's entry committed";
+  EXPECT_EQ(radius, 40);
+  EXPECT_EQ(panel.focused(), &speed);
+  EXPECT_FALSE(speed.model().hasSelection());
+  EXPECT_EQ(speed.model().caret(), 1u);
+  panel.paste("2");
+  EXPECT_EQ(speed.model().text(), "32.5");
+  EXPECT_EQ(velocity, 3.5f);
+  const glui::Reaction again = middle(textAt(speed, 4)); // in the focused box: the caret moves
+  EXPECT_EQ(again.paste, glui::Paste::Primary);
+  EXPECT_EQ(speed.model().text(), "32.5") << "the entry stays open";
+  EXPECT_EQ(speed.model().caret(), 4u);
+  key({Key::Enter});
+  EXPECT_EQ(velocity, 32.5f);
+
+  for (const Point &elsewhere : {up(size), Point{size.x() + 2, box(size).y}, Point{2, 2}}) {
+    const glui::Reaction none = middle(elsewhere);
+    EXPECT_EQ(none.paste, glui::Paste::None) << elsewhere.x;
+    EXPECT_EQ(panel.focused(), &speed);
+  }
+}
+
+// The top-level window lost the keyboard focus: the entry is committed as on Enter; the box
+// keeps the focus, with the result selected.
+TEST_F(Behaviour, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
+  EXPECT_FALSE(panel.entryOpen());
+  EXPECT_FALSE(panel.windowLostFocus().redraw) << "nothing focused";
+  send(Kind::Press, box(speed));
+  EXPECT_FALSE(panel.entryOpen()) << "focused, nothing typed";
+  EXPECT_FALSE(panel.windowLostFocus().redraw);
+  key(ctrlA);
+  type("12");
+  EXPECT_TRUE(panel.entryOpen());
+  const glui::Reaction r = panel.windowLostFocus();
+  EXPECT_TRUE(r.changed && r.redraw);
+  EXPECT_EQ(velocity, 12.0f);
+  EXPECT_FALSE(panel.entryOpen());
+  EXPECT_EQ(panel.focused(), &speed);
+  EXPECT_TRUE(speed.model().allSelected());
+  EXPECT_FALSE(r.primary);
+
+  key({Key::Backspace}); // emptied: the value it had stays
+  EXPECT_TRUE(panel.entryOpen());
+  EXPECT_FALSE(panel.windowLostFocus().changed);
+  EXPECT_EQ(velocity, 12.0f);
+  EXPECT_EQ(speed.model().text(), "12.0");
+  EXPECT_FALSE(panel.entryOpen());
+}
+
+TEST(Reactions, MergeWithTheLaterOfferOrRequestWinning) {
+  glui::Reaction a(true, false);
+  a.clipboard = "1";
+  a.primary = "2";
+  a.paste = glui::Paste::Primary;
+  glui::Reaction b(false, true);
+  b.clipboard = "3";
+  a |= b;
+  EXPECT_TRUE(a.changed && a.redraw);
+  EXPECT_EQ(a.clipboard, std::optional<std::string>("3"));
+  EXPECT_EQ(a.primary, std::optional<std::string>("2")) << "kept where the later has none";
+  EXPECT_EQ(a.paste, glui::Paste::Primary);
+  glui::Reaction c;
+  c.paste = glui::Paste::Clipboard;
+  a |= c;
+  EXPECT_EQ(a.paste, glui::Paste::Clipboard);
+}
+
 struct KeyCase {
   int code;
   bool special; // GLUT's special keys, else its character codes
+  bool shift, ctrl;
   Key key;
   char character;
 };
 
+// GLUT's codes with the modifiers it reports held: Ctrl with a letter comes as a control
+// character, Ctrl with Backspace or Delete as their own codes.
 TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
   const KeyCase cases[] = {
-      {'7', false, Key::Character, '7'},
-      {',', false, Key::Character, ','},
-      {'\r', false, Key::Enter, 0},
-      {'\n', false, Key::Enter, 0},
-      {'\t', false, Key::Tab, 0},
-      {8, false, Key::Backspace, 0},
-      {127, false, Key::Delete, 0},
-      {27, false, Key::Escape, 0},
-      {1, false, Key::Unused, 0},
-      {200, false, Key::Unused, 0},
-      {GLUT_KEY_LEFT, true, Key::Left, 0},
-      {GLUT_KEY_RIGHT, true, Key::Right, 0},
-      {GLUT_KEY_UP, true, Key::Up, 0},
-      {GLUT_KEY_DOWN, true, Key::Down, 0},
-      {GLUT_KEY_PAGE_UP, true, Key::PageUp, 0},
-      {GLUT_KEY_PAGE_DOWN, true, Key::PageDown, 0},
-      {GLUT_KEY_HOME, true, Key::Home, 0},
-      {GLUT_KEY_END, true, Key::End, 0},
-      {GLUT_KEY_DELETE, true, Key::Delete, 0},
-      {GLUT_KEY_F1, true, Key::Unused, 0},
+      {'7', false, false, false, Key::Character, '7'},
+      {',', false, false, false, Key::Character, ','},
+      {'\r', false, false, false, Key::Enter, 0},
+      {'\n', false, false, false, Key::Enter, 0},
+      {'\t', false, false, false, Key::Tab, 0},
+      {8, false, false, false, Key::Backspace, 0},
+      {127, false, false, false, Key::Delete, 0},
+      {27, false, false, false, Key::Escape, 0},
+      {1, false, false, false, Key::Unused, 0},
+      {200, false, false, false, Key::Unused, 0},
+      {1, false, false, true, Key::Character, 'a'},
+      {1, false, true, true, Key::Character, 'a'}, // Ctrl+Shift+A
+      {3, false, false, true, Key::Character, 'c'},
+      {22, false, false, true, Key::Character, 'v'},
+      {24, false, false, true, Key::Character, 'x'},
+      {26, false, false, true, Key::Character, 'z'},
+      {'A', false, true, true, Key::Character, 'a'},
+      {'5', false, false, true, Key::Character, '5'},
+      {8, false, false, true, Key::Backspace, 0},
+      {127, false, false, true, Key::Delete, 0},
+      {'\t', false, false, true, Key::Tab, 0},
+      {'\r', false, false, true, Key::Enter, 0},
+      {'A', false, true, false, Key::Character, 'A'},
+      {GLUT_KEY_LEFT, true, false, false, Key::Left, 0},
+      {GLUT_KEY_LEFT, true, true, false, Key::Left, 0},
+      {GLUT_KEY_RIGHT, true, false, false, Key::Right, 0},
+      {GLUT_KEY_UP, true, false, false, Key::Up, 0},
+      {GLUT_KEY_DOWN, true, false, false, Key::Down, 0},
+      {GLUT_KEY_PAGE_UP, true, false, false, Key::PageUp, 0},
+      {GLUT_KEY_PAGE_DOWN, true, false, false, Key::PageDown, 0},
+      {GLUT_KEY_HOME, true, true, false, Key::Home, 0},
+      {GLUT_KEY_END, true, false, false, Key::End, 0},
+      {GLUT_KEY_DELETE, true, false, true, Key::Delete, 0},
+      {GLUT_KEY_INSERT, true, true, false, Key::Insert, 0},
+      {GLUT_KEY_INSERT, true, false, true, Key::Insert, 0},
+      {GLUT_KEY_F1, true, false, false, Key::Unused, 0},
   };
   for (const KeyCase &c : cases) {
-    const Keystroke k = c.special ? glui::keyFromGlutSpecial(c.code)
-                                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code));
-    EXPECT_EQ(k.key, c.key) << c.code;
-    EXPECT_EQ(k.character, c.character) << c.code;
+    SCOPED_TRACE(testing::Message()
+                 << c.code << (c.shift ? " shift" : "") << (c.ctrl ? " ctrl" : ""));
+    const Keystroke k =
+        c.special ? glui::keyFromGlutSpecial(c.code, c.shift, c.ctrl)
+                  : glui::keyFromCharacter(static_cast<unsigned char>(c.code), c.shift, c.ctrl);
+    EXPECT_EQ(k.key, c.key);
+    EXPECT_EQ(k.character, c.character);
+    EXPECT_EQ(k.shift, c.shift);
+    EXPECT_EQ(k.ctrl, c.ctrl);
   }
 }
 

@@ -163,6 +163,7 @@ TEST_F(PanelInWindow, AnUntouchedPanelDoesNotRedrawWhileTheMainWindowDoes) {
 TEST_F(PanelInWindow, TabInAPanelWithOneSpinnerCommitsTheEntry) {
   open(true);
   input.click(xPanel, spots[0].boxX(), spots[0].boxY());
+  input.keyWith("Control_L", "a"); // the click put the caret there
   input.type("40");
   input.key("Tab");
   EXPECT_TRUE(pumpUntil([&] { return value == 40; }));
@@ -172,6 +173,7 @@ TEST_F(PanelInWindow, TabInAPanelWithOneSpinnerCommitsTheEntry) {
 TEST_F(PanelInWindow, AStepAfterAnEntryRedrawsTheMainWindowEvenAtTheLimit) {
   open(true);
   input.click(xPanel, spots[0].boxX(), spots[0].boxY());
+  input.keyWith("Control_L", "a"); // the click put the caret there
   input.type("100");
   input.key("Up"); // commits 100; the step beyond the limit changes nothing more
   ASSERT_TRUE(pumpUntil([&] { return value == 100; }));

@@ -12,7 +12,10 @@
 #include <iomanip>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "hold_schedule.h"
 #include "number_text.h"
 #include "spinner_model.h"
 
@@ -91,21 +94,20 @@ struct KeystrokeCase {
   const char *text;
   std::size_t caret;
   char key;
-  NumberKind kind;
   bool accepted;
 };
 
+// The same in either kind of box: an integer box takes a point too, and rounds.
 TEST(NumberText, TakesDigitsOnePointAndALeadingMinusOnly) {
   const KeystrokeCase cases[] = {
-      {"", 0, '7', Int, true},       {"12", 1, '0', Int, true},   {"", 0, '-', Int, true},
-      {"12", 0, '-', Int, true},     {"12", 1, '-', Int, false},  {"-1", 0, '-', Int, false},
-      {"-1", 0, '5', Int, false},    {"", 0, '.', Int, false},    {"3", 1, '.', Float, true},
-      {"3.5", 3, '.', Float, false}, {"-", 1, '.', Float, true},  {"-5", 0, '.', Float, false},
-      {"1", 1, 'a', Float, false},   {"1", 1, ' ', Float, false}, {"1", 1, '+', Float, false},
-      {"1", 1, 'e', Float, false},   {"1", 1, '\0', Int, false},
+      {"", 0, '7', true},    {"12", 1, '0', true},  {"", 0, '-', true},     {"12", 0, '-', true},
+      {"12", 1, '-', false}, {"-1", 0, '-', false}, {"-1", 0, '5', false},  {"", 0, '.', true},
+      {"12", 2, '.', true},  {"3", 1, '.', true},   {"3.5", 3, '.', false}, {"3.5", 0, '.', false},
+      {"-", 1, '.', true},   {"-5", 0, '.', false}, {"1", 1, 'a', false},   {"1", 1, ' ', false},
+      {"1", 1, '+', false},  {"1", 1, 'e', false},  {"1", 1, '\0', false},  {"1", 1, ',', false},
   };
   for (const KeystrokeCase &c : cases)
-    EXPECT_EQ(glui::acceptsCharacter(c.text, c.caret, c.key, c.kind), c.accepted)
+    EXPECT_EQ(glui::acceptsCharacter(c.text, c.caret, c.key), c.accepted)
         << "'" << c.key << "' at " << c.caret << " of \"" << c.text << "\"";
 }
 
@@ -123,7 +125,23 @@ TEST(NumberText, ParsesWithoutUndefinedBehaviourAndSaturates) {
       {"42", Int, 42},
       {"-17", Int, -17},
       {"007", Int, 7},
-      {"12.7", Int, 12},
+      {"12.7", Int, 13}, // once 12: the integer box ignored what followed the digits
+      // Rounded to the nearest, halves away from zero, on the digits as typed.
+      {"12.5", Int, 13},
+      {"50.7", Int, 51},
+      {"12.4", Int, 12},
+      {"-0.5", Int, -1},
+      {"-12.5", Int, -13},
+      {"-0.4", Int, 0},
+      {".5", Int, 1},
+      {"-.5", Int, -1},
+      {"5.", Int, 5},
+      {"0.49999999999999999999", Int, 0}, // which a double holds as 0.5
+      {"12." + std::string(300, '9'), Int, 13},
+      {"2147483647.5", Int, INT_MAX},
+      {"-2147483648.5", Int, INT_MIN},
+      {"99999999999999999999.9", Int, INT_MAX},
+      {".", Int, 0},
       {"99999999999999999999", Int, INT_MAX},
       {"-99999999999999999999", Int, INT_MIN},
       {"", Float, 0},
@@ -152,6 +170,16 @@ TEST(NumberText, ParsesWithoutUndefinedBehaviourAndSaturates) {
     EXPECT_TRUE(std::isfinite(value));
   }
   EXPECT_FALSE(std::signbit(glui::parseNumber("-0", Float))) << "no negative zero";
+  EXPECT_FALSE(std::signbit(glui::parseNumber("-0.4", Int)));
+}
+
+TEST(NumberText, ATextHoldsANumberOnlyWithADigit) {
+  const std::pair<const char *, bool> cases[] = {
+      {"", false},  {"-", false},  {".", false}, {"-.", false}, {"0", true},  {"-5", true},
+      {".5", true}, {"-.5", true}, {"5.", true}, {"-5.", true}, {"x", false},
+  };
+  for (const auto &[text, holds] : cases)
+    EXPECT_EQ(glui::holdsNumber(text), holds) << "\"" << text << "\"";
 }
 
 // A spinner model over a live variable, recording its callbacks.
@@ -246,16 +274,23 @@ TEST_F(Model, ACommitParsesClampsAndShowsTheResult) {
       {"velocity negative", Float, 0, 35, "-4", 0, "0.0"},
       {"velocity inside", Float, 0, 35, "12.5", 12.5, "12.5"},
       {"velocity hundreds of digits", Float, 0, 35, std::string(300, '7'), 35, "35.0"},
-      {"velocity empty", Float, 0, 35, "", 0, "0.0"},
-      {"velocity lone minus", Float, 0, 35, "-", 0, "0.0"},
-      {"velocity point only", Float, 0, 35, ".", 0, "0.0"},
+      {"velocity comma", Float, 0, 35, "1,2", 1.2f, "1.2"},
       {"radius 0", Int, 1, 100, "0", 1, "1"},
       {"radius negative", Int, 1, 100, "-5", 1, "1"},
       {"radius 150", Int, 1, 100, "150", 100, "100"},
       {"radius overflow", Int, 1, 100, "99999999999999999999", 100, "100"},
       {"radius negative overflow", Int, 1, 100, "-99999999999999999999", 1, "1"},
-      {"radius garbage filtered", Int, 1, 100, "4x.2", 42, "42"},
-      {"radius empty", Int, 1, 100, "", 1, "1"},
+      {"radius garbage filtered", Int, 1, 100, "4x2", 42, "42"},
+      {"radius point", Int, 1, 100, "4x.2", 4, "4"},
+      {"radius half up", Int, 1, 100, "12.5", 13, "13"},
+      {"radius rounds up", Int, 1, 100, "50.7", 51, "51"},
+      {"radius comma", Int, 1, 100, "1,2", 1, "1"},
+      {"radius rounds then clamps", Int, 1, 100, "100.5", 100, "100"},
+      {"radius rounds up to the limit", Int, 1, 100, "0.5", 1, "1"},
+      {"radius rounds down below it", Int, 1, 100, "0.4", 1, "1"},
+      {"radius negative half", Int, -10, 10, "-0.5", -1, "-1"},
+      {"radius negative less than half", Int, -10, 10, "-0.4", 0, "0"},
+      {"radius point then digit", Int, -10, 10, "-.5", -1, "-1"},
   };
   for (const CommitCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,6 +305,34 @@ TEST_F(Model, ACommitParsesClampsAndShowsTheResult) {
     EXPECT_EQ(m.text(), c.shown);
     EXPECT_EQ(c.kind == Int ? intVar : floatVar, c.value) << "the live variable follows";
     EXPECT_FALSE(m.editing());
+  }
+}
+
+// Once the minimum (Velocity 0, the balls stopped; Radius 1): an emptied box, or one left
+// with no digit, now shows the value it had again and writes nothing.
+TEST_F(Model, ACommitOfTextWithNoDigitKeepsTheValueItHad) {
+  const char *noNumbers[] = {"", "-", ".", "-."};
+  for (const NumberKind kind : {Float, Int}) {
+    for (const char *typed : noNumbers) {
+      SCOPED_TRACE(testing::Message() << (kind == Int ? "int " : "float ") << '"' << typed << '"');
+      callbackCount = 0;
+      int intVar = 25;
+      float floatVar = 3.5f;
+      void *var = kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
+      SpinnerModel m(kind, var, 3, recordCallback);
+      m.setLimits(kind == Int ? 1 : 0, kind == Int ? 100 : 35, glui::Limits::Clamp);
+      typeText(m, typed);
+      ASSERT_EQ(m.text(), typed);
+      ASSERT_TRUE(m.editing());
+      intVar = 60; // the program's own change behind the box's back: nothing overwrites it
+      floatVar = 9;
+      EXPECT_FALSE(m.commit());
+      EXPECT_EQ(m.text(), kind == Int ? "25" : "3.5") << "the value it had, shown again";
+      EXPECT_FALSE(m.editing());
+      EXPECT_EQ(kind == Int ? intVar : floatVar, kind == Int ? 60 : 9) << "nothing written";
+      EXPECT_EQ(callbackCount, 0);
+      EXPECT_EQ(m.value(), kind == Int ? 25 : 3.5);
+    }
   }
 }
 
@@ -526,7 +589,7 @@ TEST_F(Model, KeysEditCommitAndStep) {
 }
 
 // Every rule of the comma; the program's panel test presses the real key.
-TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
+TEST_F(Model, ACommaIsTheDecimalPointInEitherBox) {
   float v = 3.5f;
   SpinnerModel m(Float, &v, 1, recordCallback);
   m.setLimits(0, 35, glui::Limits::Clamp);
@@ -539,8 +602,10 @@ TEST_F(Model, ACommaInAFloatBoxIsTheDecimalPoint) {
 
   int r = 25;
   SpinnerModel ints(Int, &r, 1, recordCallback);
-  typeText(ints, "4,2");
-  EXPECT_EQ(ints.text(), "42") << "an integer box takes no point of either kind";
+  typeText(ints, "1,2");
+  EXPECT_EQ(ints.text(), "1.2") << "an integer box takes a point, and rounds";
+  ints.commit();
+  EXPECT_EQ(r, 1) << "not 12";
 }
 
 TEST_F(Model, CommittingTextThatWasNotEditedLeavesTheValueExactlyAsItWas) {
@@ -652,6 +717,309 @@ TEST_F(Model, EntriesStopGrowingAtTheMaximumLength) {
   EXPECT_EQ(m.text().size(), SpinnerModel::maxLength);
   m.commit();
   EXPECT_EQ(v, INT_MAX);
+}
+
+// Keys by name, with their modifiers, as the GLUT layer hands them over.
+namespace keys {
+using glui::Key;
+using glui::Keystroke;
+constexpr Keystroke shift(Key k) { return {k, 0, true, false}; }
+constexpr Keystroke ctrl(Key k) { return {k, 0, false, true}; }
+constexpr Keystroke ctrlLetter(char c) { return {Key::Character, c, false, true}; }
+constexpr Keystroke typed(char c) { return {Key::Character, c}; }
+} // namespace keys
+
+struct SelectionCase {
+  const char *what;
+  std::size_t caret; // placed there first, nothing selected
+  std::vector<glui::Keystroke> keys;
+  std::size_t anchor, caretAfter;
+};
+
+// Shift with a movement key extends the selection from where it began, in either
+// direction and across that point; without Shift a movement collapses it. Before, Shift
+// only moved the caret.
+TEST_F(Model, ShiftWithAMovementKeyExtendsTheSelectionFromItsAnchor) {
+  using glui::Key;
+  using keys::shift;
+  const SelectionCase cases[] = {
+      {"Shift+Home from the end", 4, {shift(Key::Home)}, 4, 0},
+      {"Shift+End from the start", 0, {shift(Key::End)}, 0, 4},
+      {"Shift+Left twice", 4, {shift(Key::Left), shift(Key::Left)}, 4, 2},
+      {"and Shift+Right shrinks it",
+       4,
+       {shift(Key::Left), shift(Key::Left), shift(Key::Right)},
+       4,
+       3},
+      {"rightwards then back across the anchor",
+       1,
+       {shift(Key::Right), shift(Key::Right), shift(Key::Left), shift(Key::Left), shift(Key::Left)},
+       1,
+       0},
+      {"Shift+End then Shift+Home swaps the side", 2, {shift(Key::End), shift(Key::Home)}, 2, 0},
+      {"Shift+Left at the start stays", 0, {shift(Key::Left)}, 0, 0},
+      {"Shift+Right at the end stays", 4, {shift(Key::Right)}, 4, 4},
+      {"Left collapses to the start", 1, {shift(Key::End), {Key::Left}}, 1, 1},
+      {"Right collapses to the end", 3, {shift(Key::Home), {Key::Right}}, 3, 3},
+      {"Home drops it", 2, {shift(Key::End), {Key::Home}}, 0, 0},
+      {"End drops it", 2, {shift(Key::Home), {Key::End}}, 4, 4},
+      {"Ctrl+A selects all", 2, {keys::ctrlLetter('a')}, 0, 4},
+      {"Shift+Left after Ctrl+A shrinks from its start",
+       2,
+       {keys::ctrlLetter('a'), shift(Key::Left)},
+       0,
+       3},
+  };
+  for (const SelectionCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    float v = 12.5f;
+    SpinnerModel m(Float, &v, 1, recordCallback);
+    m.placeCaret(c.caret);
+    for (const glui::Keystroke &k : c.keys)
+      EXPECT_FALSE(m.key(k));
+    EXPECT_EQ(m.anchor(), c.anchor);
+    EXPECT_EQ(m.caret(), c.caretAfter);
+    EXPECT_EQ(m.text(), "12.5") << "selecting edits nothing";
+    EXPECT_FALSE(m.editing());
+  }
+}
+
+// The case: with "12.5", End, Shift+Home, 4, Enter gives 4 (it gave 35, from
+// "412.5" clamped).
+TEST_F(Model, ASelectionMadeWithShiftIsReplacedByWhatIsTyped) {
+  float v = 12.5f;
+  SpinnerModel m(Float, &v, 1, recordCallback);
+  m.setLimits(0, 35, glui::Limits::Clamp);
+  m.key({glui::Key::End});
+  m.key(keys::shift(glui::Key::Home));
+  m.key(keys::typed('4'));
+  EXPECT_TRUE(m.key({glui::Key::Enter}));
+  EXPECT_EQ(v, 4.0f);
+}
+
+struct EditCase {
+  const char *what;
+  std::size_t anchor, caret; // in "12345"
+  glui::Keystroke key;
+  const char *text;
+  std::size_t caretAfter;
+  bool selectionAfter;
+};
+
+// A selection, made either way, then a key that edits; and the keys that delete to either
+// end of the text.
+TEST_F(Model, ASelectionIsReplacedOrRemovedAndCtrlDeletesToEitherEnd) {
+  using glui::Key;
+  using keys::ctrl;
+  using keys::typed;
+  const EditCase cases[] = {
+      {"Backspace, selected rightwards", 1, 3, {Key::Backspace}, "145", 1, false},
+      {"Backspace, selected leftwards", 3, 1, {Key::Backspace}, "145", 1, false},
+      {"Delete, rightwards", 1, 3, {Key::Delete}, "145", 1, false},
+      {"Delete, leftwards", 3, 1, {Key::Delete}, "145", 1, false},
+      {"a digit, rightwards", 1, 3, typed('9'), "1945", 2, false},
+      {"a digit, leftwards", 3, 1, typed('9'), "1945", 2, false},
+      {"a point", 1, 3, typed('.'), "1.45", 2, false},
+      {"a digit over all", 0, 5, typed('7'), "7", 1, false},
+      {"a minus over all", 5, 0, typed('-'), "-", 1, false},
+      {"a minus over the start", 0, 2, typed('-'), "-345", 1, false},
+      {"a minus inside: refused, the selection stays", 1, 3, typed('-'), "12345", 3, true},
+      {"a letter: refused", 0, 5, typed('x'), "12345", 5, true},
+      {"Ctrl+Backspace deletes to the start", 3, 3, ctrl(Key::Backspace), "45", 0, false},
+      {"Ctrl+Delete deletes to the end", 3, 3, ctrl(Key::Delete), "123", 3, false},
+      {"Ctrl+Backspace at the start", 0, 0, ctrl(Key::Backspace), "12345", 0, false},
+      {"Ctrl+Delete at the end", 5, 5, ctrl(Key::Delete), "12345", 5, false},
+      {"Ctrl+Backspace over a selection removes it", 3, 2, ctrl(Key::Backspace), "1245", 2, false},
+      {"Ctrl+Delete over a selection removes it", 2, 3, ctrl(Key::Delete), "1245", 2, false},
+      {"a digit with Ctrl types nothing", 2, 2, keys::ctrlLetter('5'), "12345", 2, false},
+      {"nor a letter", 2, 2, keys::ctrlLetter('q'), "12345", 2, false},
+  };
+  for (const EditCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    int v = 12345;
+    SpinnerModel m(Int, &v, 1, recordCallback);
+    m.select(c.anchor, c.caret);
+    EXPECT_FALSE(m.key(c.key)) << "no value changes before a commit";
+    EXPECT_EQ(m.text(), c.text);
+    EXPECT_EQ(m.caret(), c.caretAfter);
+    EXPECT_EQ(m.hasSelection(), c.selectionAfter);
+    EXPECT_EQ(m.editing(), std::string(c.text) != "12345");
+    EXPECT_EQ(v, 12345);
+  }
+}
+
+struct PasteCase {
+  const char *what;
+  NumberKind kind;
+  std::size_t anchor, caret; // in "25" or "3.5"
+  std::string pasted;
+  std::string text;
+  std::size_t caretAfter;
+};
+
+// A paste goes in as typing does, in place of the selection, and commits nothing.
+TEST_F(Model, APasteGoesInAtTheCaretThroughTheRulesOfTyping) {
+  const std::string megabyte(1 << 20, '7');
+  const PasteCase cases[] = {
+      {"over all", Int, 0, 2, "12", "12", 2},
+      {"at the caret", Int, 1, 1, "12", "2125", 3},
+      {"over a selection made leftwards", Int, 2, 1, "12", "212", 3},
+      {"letters and spaces dropped", Int, 0, 2, " 4a2\n", "42", 2},
+      {"a minus only first", Int, 0, 2, "-1-2", "-12", 3},
+      {"a minus not at the caret inside", Int, 1, 1, "-3", "235", 2},
+      {"a point into an integer box", Int, 0, 2, "12.5", "12.5", 4},
+      {"one point only", Float, 3, 3, "1.2", "3.512", 5},
+      {"a comma is a point", Float, 0, 3, "1,2.3", "1.23", 4},
+      {"a megabyte: the first thousand characters", Int, 0, 2, megabyte,
+       std::string(SpinnerModel::maxPaste, '7'), SpinnerModel::maxPaste},
+      {"a megabyte into text: up to the longest entry", Int, 1, 1, megabyte,
+       "2" + std::string(SpinnerModel::maxLength - 2, '7') + "5", SpinnerModel::maxLength - 1},
+      {"a digit past the first thousand characters", Int, 0, 2,
+       std::string(SpinnerModel::maxPaste, 'x') + "9", "25", 2},
+  };
+  for (const PasteCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    int intVar = 25;
+    float floatVar = 3.5f;
+    void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
+    SpinnerModel m(c.kind, var, 1, recordCallback);
+    m.select(c.anchor, c.caret);
+    m.insert(c.pasted);
+    EXPECT_EQ(m.text(), c.text);
+    EXPECT_EQ(m.caret(), c.caretAfter);
+    EXPECT_EQ(intVar, 25) << "never committed";
+    EXPECT_EQ(floatVar, 3.5f);
+    EXPECT_EQ(callbackCount, 0);
+  }
+}
+
+TEST_F(Model, APasteOfNothingOrOfNothingTheBoxTakesChangesNothing) {
+  for (const std::string &pasted : {std::string(), std::string("abc"), std::string(5000, ' ')}) {
+    int v = 25;
+    SpinnerModel m(Int, &v, 1, recordCallback);
+    m.select(2, 0);
+    m.insert(pasted);
+    EXPECT_EQ(m.text(), "25");
+    EXPECT_EQ(m.anchor(), 2u) << "the selection stays";
+    EXPECT_EQ(m.caret(), 0u);
+    EXPECT_FALSE(m.editing());
+  }
+}
+
+TEST_F(Model, ACutRemovesTheSelectionAndNothingWithoutOne) {
+  int v = 12345;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  m.select(4, 1);
+  EXPECT_EQ(m.selectedText(), "234");
+  m.eraseSelection();
+  EXPECT_EQ(m.text(), "15");
+  EXPECT_TRUE(m.editing());
+  m.eraseSelection();
+  EXPECT_EQ(m.text(), "15");
+  m.commit();
+  EXPECT_EQ(v, 15);
+}
+
+// A held arrow's schedule on a clock the test keeps, served in passes this far apart as
+// the main loop serves them.
+class Hold : public testing::Test {
+protected:
+  glui::HoldSchedule schedule;
+  glui::Ms clock = 5000; // any start will do
+
+  int pass(glui::Ms after) {
+    clock += after;
+    return schedule.stepsDue(clock);
+  }
+  int passes(glui::Ms duration, glui::Ms apart = 10) {
+    int steps = 0;
+    for (const glui::Ms end = clock + duration; clock < end;)
+      steps += pass(apart);
+    return steps;
+  }
+  // Steps a second, held this long past the first delay, waits not counted.
+  static double rate(double heldSeconds) {
+    return std::min(1000.0, 20 * std::pow(4.0, heldSeconds));
+  }
+};
+
+TEST_F(Hold, WaitsThenRepeatsFasterAndFasterUpToAThousandASecond) {
+  schedule.start(clock);
+  EXPECT_EQ(passes(400), 0) << "nothing within the first delay";
+  // 20 a second growing four times a second: 20 * 3 / ln 4 = 43 steps, then four times that.
+  EXPECT_NEAR(passes(1000), 43, 2);
+  EXPECT_NEAR(passes(1000), 4 * 43, 4);
+  passes(3000);
+  EXPECT_NEAR(passes(1000), 1000, 2) << "at most a thousand a second";
+  EXPECT_NEAR(passes(1000, 1), 1000, 2) << "however often it is served";
+  schedule.stop();
+  EXPECT_FALSE(schedule.running());
+  EXPECT_EQ(passes(1000), 0) << "stopped";
+}
+
+// The process stopped, or the machine was too busy to serve the hold: the pass after the
+// stall takes no more than a pass of 50 ms at the rate the hold has reached, then the hold
+// goes on at its pace. Before, the pass made up for all of it (221 steps after 0.8 s, 1.4 s
+// into a hold).
+struct StallCase {
+  glui::Ms heldBefore; // since the press, served every 10 ms
+  glui::Ms stall;
+};
+
+TEST_F(Hold, APassAfterAStallTakesNoMoreThanFiftyMillisecondsWorth) {
+  const StallCase cases[] = {
+      {1400, 800}, {1400, 60}, {300, 800}, {2000, 20000}, {9000, 3000}, {9000, 51},
+  };
+  for (const StallCase &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heldBefore << " ms held, " << c.stall << " stalled");
+    schedule.start(clock);
+    passes(c.heldBefore);
+    const double held = static_cast<double>(c.heldBefore + c.stall - 400) / 1000;
+    const int steps = pass(c.stall);
+    EXPECT_LE(steps, static_cast<int>(rate(held) * 0.05));
+    if (held > 0.05) {
+      EXPECT_GE(steps, static_cast<int>(rate(held) * 0.05) - 1) << "and that much it takes";
+    }
+    const int next = passes(100);
+    EXPECT_NEAR(next, rate(held + 0.05) * 0.1, rate(held + 0.1) * 0.02 + 2) << "then its pace";
+  }
+}
+
+// Off its arrow or out of sight the hold waits; the wait counts towards neither the first
+// delay nor the growth, so back again it goes on at the pace it had, with no burst.
+TEST_F(Hold, AWaitCountsTowardsNeitherTheDelayNorTheGrowth) {
+  schedule.start(clock);
+  passes(200);
+  schedule.setWaiting(true, clock);
+  EXPECT_FALSE(schedule.running());
+  EXPECT_EQ(passes(3000), 0) << "no steps while waiting";
+  schedule.setWaiting(true, clock); // the same again: still the wait begun before
+  passes(1000);
+  schedule.setWaiting(false, clock);
+  EXPECT_TRUE(schedule.running());
+  EXPECT_EQ(passes(190), 0) << "the delay goes on where it was left: 200 ms of 400";
+  EXPECT_NEAR(passes(1010), 43, 2);
+
+  schedule.setWaiting(true, clock);
+  passes(5000);
+  schedule.setWaiting(false, clock);
+  EXPECT_EQ(pass(0), 0) << "no burst for the time waited";
+  EXPECT_NEAR(passes(100), 9, 2) << "80 a second and growing, not the 1000 5 s more would give";
+  schedule.setWaiting(false, clock + 10000); // not waiting: nothing to end
+  EXPECT_NEAR(passes(100), 10, 2);
+}
+
+TEST_F(Hold, ANewStartBeginsTheDelayAgain) {
+  schedule.start(clock);
+  passes(3000);
+  schedule.setWaiting(true, clock);
+  schedule.start(clock);
+  EXPECT_TRUE(schedule.running()) << "a new press is over its arrow";
+  EXPECT_EQ(passes(390), 0);
+  EXPECT_GT(passes(100), 0);
+  glui::HoldSchedule never;
+  EXPECT_FALSE(never.running());
+  EXPECT_EQ(never.stepsDue(clock), 0) << "never started";
 }
 
 } // namespace

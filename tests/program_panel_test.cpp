@@ -91,8 +91,9 @@ TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
       {Radius, "-5", "Return", "1"},
       {Radius, "150", "Tab", "100"},
       {Radius, "99999999999999999999", "Return", "100"},
-      {Radius, "4.2", "Return", "42"},
+      {Radius, "4x2", "Return", "42"},
       {Radius, "7", "Escape", "42"},
+      {Radius, "4.2", "Return", "4"},
   };
   for (const EntryCase &e : cases) {
     SCOPED_TRACE(std::string(e.keys).substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
@@ -177,7 +178,7 @@ TEST_F(Panel, TheWheelAndTheArrowKeysStepToo) {
 }
 
 TEST_F(Panel, KeysTypedOverThePictureGoToTheFocusedBoxAndAClickThereCommits) {
-  input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
+  selectAllIn(Radius);
   input.moveTo(window, 400, 200);
   input.type("64");
   input.click(window, 400, 200);
@@ -379,7 +380,7 @@ TEST_F(Panel, TabOverThePictureWithNothingFocusedFocusesTheFirstBox) {
 
 // The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.
 TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
-  input.click(panel, spots[Velocity].boxX(), spots[Velocity].boxY());
+  selectAllIn(Velocity);
   input.type("2");
   input.key("comma");
   input.type("5");
@@ -420,7 +421,7 @@ TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
 }
 
 TEST_F(Panel, TheWheelOverThePictureLeavesAnEntryOpen) {
-  input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
+  selectAllIn(Radius);
   input.type("7");
   input.wheel(window, 400, 200, 1);
   input.type("0");

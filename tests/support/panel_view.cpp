@@ -101,11 +101,23 @@ std::vector<SpinnerSpot> findSpinners(const Capture &panel) {
   return spots;
 }
 
+// The focused box's caret is a dark column taller than any character the box shows (its
+// digits are 9 pixels tall); it stands in the blank column that begins each character's
+// cell, so leaving it out leaves the text whole.
 bool boxShows(const Capture &panel, const SpinnerSpot &box, const std::string &text,
               std::string *message) {
-  const DarkShape shown =
-      crop(box.right - box.left + 1, box.bottom - box.top + 1,
-           [&](int x, int y) { return dark(panel.at(box.left + x, box.top + y)); });
+  constexpr int caretHeight = 12;
+  const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  const auto inBox = [&](int x, int y) { return dark(panel.at(box.left + x, box.top + y)); };
+  std::vector<bool> caret(static_cast<size_t>(std::max(0, width)), false);
+  for (int x = 0; x < width; ++x) {
+    int run = 0;
+    for (int y = 0; y < height && run < caretHeight; ++y)
+      run = inBox(x, y) ? run + 1 : 0;
+    caret[static_cast<size_t>(x)] = run >= caretHeight;
+  }
+  const DarkShape shown = crop(
+      width, height, [&](int x, int y) { return inBox(x, y) && !caret[static_cast<size_t>(x)]; });
   const DarkShape expected = rendered(text);
   if (shown == expected)
     return true;

@@ -96,8 +96,13 @@ testing::AssertionResult ProgramPanel::showsBeside(Which which, const std::strin
   return testing::AssertionFailure() << message;
 }
 
-void ProgramPanel::enter(Which which, const std::string &keys, const char *commitKey) {
+void ProgramPanel::selectAllIn(Which which) {
   clickInPanel(spots[which].boxX(), spots[which].boxY());
+  input.keyWith("Control_L", "a");
+}
+
+void ProgramPanel::enter(Which which, const std::string &keys, const char *commitKey) {
+  selectAllIn(which);
   input.type(keys);
   if (commitKey)
     input.key(commitKey);

@@ -62,8 +62,11 @@ protected:
   testing::AssertionResult showsBeside(Which which, const std::string &text,
                                        std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-  // Clicks into the box, which selects its text, types over it and commits with a key.
+  // Clicks into the box and selects all its text with Ctrl+A, types over it and commits
+  // with a key, or with a click on the panel's background when commitKey is null.
   void enter(Which which, const std::string &keys, const char *commitKey = "Return");
+  // A click into the box and Ctrl+A: its text selected, to be typed over.
+  void selectAllIn(Which which);
   // Focuses the box and deletes its text key by key, which selects nothing.
   void emptyBox(Which which);
   // A click on the panel away from any control, which takes the focus away.

@@ -1,7 +1,6 @@
 #include "panel_behaviour.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -47,6 +46,8 @@ Reaction PanelBehaviour::handle(const Event &event) {
   switch (event.kind) {
   case Event::Kind::Press:
     return press(event);
+  case Event::Kind::MiddlePress:
+    return middlePress(event);
   case Event::Kind::Drag:
     return drag(event);
   case Event::Kind::Release:
@@ -81,17 +82,21 @@ Reaction PanelBehaviour::press(const Event &event) {
     return r;
   }
   lastClick_ = {};
-  r |= blur();
-  if (part == Spinner::Part::Up || part == Spinner::Part::Down) {
-    hold_ = Hold{};
-    hold_.spinner = spinner;
-    hold_.direction = part == Spinner::Part::Up ? 1 : -1;
-    hold_.pressedAt = hold_.servedAt = event.time;
-    hold_.pressScreen = event.screen;
-    pointer_ = Pointer::Held;
-    r.changed |= spinner->step(hold_.direction);
-    r.redraw = true;
+  if (part != Spinner::Part::Up && part != Spinner::Part::Down) {
+    r |= blur();
+    return r;
   }
+  // The box takes the keys that follow, the stepped value selected: typing replaces it.
+  if (spinner != focused_)
+    r |= focus(*spinner);
+  hold_ = Hold{};
+  hold_.spinner = spinner;
+  hold_.direction = part == Spinner::Part::Up ? 1 : -1;
+  hold_.schedule.start(event.time);
+  hold_.pressScreen = event.screen;
+  pointer_ = Pointer::Held;
+  r.changed |= spinner->step(hold_.direction);
+  r.redraw = true;
   return r;
 }
 
@@ -102,19 +107,37 @@ Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
                            std::abs(event.at.x - lastClick_.at.x) <= doubleClickDistance &&
                            std::abs(event.at.y - lastClick_.at.y) <= doubleClickDistance;
   lastClick_ = {&spinner, event.time, event.at};
+  // Hit-tested on the text as it shows now: an unfocused box shows its start.
   const std::size_t index = spinner.indexAt(event.at.x);
-  if (&spinner != focused_) {
-    r |= blur();
-    focus(spinner);
-  } else if (doubleClick) {
+  if (doubleClick && &spinner == focused_) {
     spinner.selectAll();
+    r.primary = spinner.model().selectedText();
   } else {
     spinner.select(index, index);
+    if (&spinner != focused_)
+      r |= focus(spinner, false);
   }
   pointer_ = Pointer::Selecting;
   selectFrom_ = index;
   selectionDragged_ = false;
   r.redraw = true;
+  return r;
+}
+
+Reaction PanelBehaviour::middlePress(const Event &event) {
+  Spinner::Part part;
+  Spinner *spinner = spinnerAt(event.at, part);
+  if (part != Spinner::Part::Box)
+    return {};
+  Reaction r;
+  const std::size_t index = spinner->indexAt(event.at.x);
+  if (pointer_ == Pointer::Selecting)
+    pointer_ = Pointer::Idle;
+  spinner->select(index, index);
+  if (spinner != focused_)
+    r |= focus(*spinner, false);
+  r.redraw = true;
+  r.paste = Paste::Primary;
   return r;
 }
 
@@ -125,7 +148,10 @@ Reaction PanelBehaviour::drag(const Event &event) {
       return {}; // a press that has not moved off its character keeps its selection
     selectionDragged_ = true;
     focused_->select(selectFrom_, index);
-    return {false, true};
+    Reaction r{false, true};
+    if (focused_->model().hasSelection())
+      r.primary = focused_->model().selectedText();
+    return r;
   }
   if (pointer_ != Pointer::Held && pointer_ != Pointer::Dragging)
     return {};
@@ -160,57 +186,73 @@ Reaction PanelBehaviour::slide(const Event &event) {
   return {false, true};
 }
 
-void PanelBehaviour::Hold::update(bool nowSeen, bool nowOver, Ms time) {
-  const bool went = seen && over;
-  seen = nowSeen;
-  over = nowOver;
-  const bool goes = seen && over;
-  if (went && !goes) {
-    offAt = time;
-  } else if (!went && goes) {
-    pressedAt += time - offAt;
-    servedAt = time;
-  }
-}
-
 Reaction PanelBehaviour::serve(Ms now) {
   if (!repeating())
     return {};
-  Reaction r;
-  const double held = static_cast<double>(now - hold_.pressedAt) / 1000.0 - repeatDelay;
-  if (held > 0) {
-    const double rate = std::min(repeatMax, repeatStart * std::pow(repeatGrowth, held));
-    const double elapsed = static_cast<double>(now - hold_.servedAt) / 1000.0;
-    hold_.pending = std::min(hold_.pending + rate * elapsed, repeatMax);
-    const int steps = static_cast<int>(hold_.pending);
-    hold_.pending -= steps;
-    if (steps && hold_.spinner->step(hold_.direction * steps))
-      r = {true, true};
-  }
-  hold_.servedAt = now;
-  return r;
+  const int steps = hold_.schedule.stepsDue(now);
+  if (steps && hold_.spinner->step(hold_.direction * steps))
+    return {true, true};
+  return {};
 }
+
+namespace {
+
+bool isLetter(const Keystroke &k, char letter) {
+  return k.key == Key::Character && k.ctrl && k.character == letter;
+}
+bool copies(const Keystroke &k) { return isLetter(k, 'c') || (k.key == Key::Insert && k.ctrl); }
+bool cuts(const Keystroke &k) { return isLetter(k, 'x'); }
+bool pastes(const Keystroke &k) {
+  return isLetter(k, 'v') || (k.key == Key::Insert && k.shift && !k.ctrl);
+}
+// The keys with which the user selects, as opposed to those after which the box selects
+// its text itself.
+bool selects(const Keystroke &k) {
+  const bool moves =
+      k.key == Key::Left || k.key == Key::Right || k.key == Key::Home || k.key == Key::End;
+  return (moves && k.shift) || isLetter(k, 'a');
+}
+
+} // namespace
 
 Reaction PanelBehaviour::key(Keystroke key) {
   if (key.key == Key::Tab) {
     if (spinners_.empty())
       return {};
-    Reaction r{false, true};
     std::size_t next = 0;
     if (focused_) {
       const auto at = std::find_if(spinners_.begin(), spinners_.end(),
                                    [&](const auto &s) { return s.get() == focused_; });
       next = (static_cast<std::size_t>(at - spinners_.begin()) + 1) % spinners_.size();
-      r.changed = focused_->commit();
     }
+    Reaction r{false, true};
     if (pointer_ == Pointer::Selecting)
       pointer_ = Pointer::Idle;
-    focus(*spinners_[next]);
+    if (spinners_[next].get() == focused_)
+      r.changed = focused_->commit(); // the only box: it stays focused
+    r |= focus(*spinners_[next]);
     return r;
   }
   if (!focused_)
     return {};
-  return {focused_->key(key), true};
+  const SpinnerModel &model = focused_->model();
+  Reaction r{false, true};
+  if (copies(key) || cuts(key)) {
+    if (!model.hasSelection())
+      return {};
+    r.clipboard = model.selectedText();
+    if (cuts(key))
+      focused_->cut();
+    return r;
+  }
+  if (pastes(key)) {
+    r.paste = Paste::Clipboard;
+    return r;
+  }
+  r.changed = focused_->key(key);
+  if (selects(key) && model.hasSelection())
+    r.primary = model.selectedText();
+  return r;
 }
 
 Reaction PanelBehaviour::wheel(const Event &event) {
@@ -218,7 +260,28 @@ Reaction PanelBehaviour::wheel(const Event &event) {
   Spinner *spinner = spinnerAt(event.at, part);
   if (!spinner || event.notches == 0)
     return {};
-  return {spinner->step(event.notches), true};
+  Reaction r{false, true};
+  if (spinner != focused_)
+    r |= focus(*spinner);
+  r.changed |= spinner->step(event.notches);
+  return r;
+}
+
+Reaction PanelBehaviour::paste(const std::string &text) {
+  if (!focused_)
+    return {};
+  const SpinnerModel &model = focused_->model();
+  const std::string before = model.text();
+  const std::size_t caret = model.caret(), anchor = model.anchor();
+  focused_->insert(text);
+  const bool same = model.text() == before && model.caret() == caret && model.anchor() == anchor;
+  return {false, !same};
+}
+
+Reaction PanelBehaviour::windowLostFocus() {
+  if (!entryOpen())
+    return {};
+  return {focused_->key({Key::Enter}), true};
 }
 
 Reaction PanelBehaviour::endPointer() {
@@ -231,12 +294,16 @@ Reaction PanelBehaviour::endPointer() {
   return {};
 }
 
-void PanelBehaviour::focus(Spinner &spinner) {
-  if (focused_)
-    focused_->setFocused(false);
+Reaction PanelBehaviour::focus(Spinner &spinner, bool selectAll) {
+  Reaction r;
+  if (focused_ != &spinner)
+    r = blur();
   focused_ = &spinner;
   spinner.setFocused(true);
-  spinner.selectAll();
+  if (selectAll)
+    spinner.selectAll();
+  r.redraw = true;
+  return r;
 }
 
 Reaction PanelBehaviour::blur() {

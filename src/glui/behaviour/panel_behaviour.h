@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "font.h"
+#include "hold_schedule.h"
 #include "keys.h"
 #include "spinner.h"
 
@@ -17,20 +18,22 @@
 //
 //   state      event                    what happens
 //   ---------  -----------------------  ------------------------------------------------
-//   Idle       press on a box           a box not focused takes the focus with its text
-//                                       selected; in the focused box the caret goes to
-//                                       the press, or a double-click selects all
-//                                       -> Selecting
-//              press on an arrow        the focused entry is committed, one step
-//                                       -> Held
+//   Idle       press on a box           the box takes the focus (any other's entry is
+//                                       committed) and the caret goes to the character
+//                                       boundary nearest the press; a double-click
+//                                       selects all -> Selecting
+//              press on an arrow        the spinner's box takes the focus with its text
+//                                       selected, one step -> Held
 //              press elsewhere          the focused entry is committed
+//              middle press on a box    the box takes the focus, the caret goes to the
+//                                       press, and the primary selection is asked for
 //   Selecting  drag                     the characters from the press to the pointer are
 //                                       selected
 //              release, hover, hidden   -> Idle (the box keeps the focus)
-//   Held       time                     after repeatDelay the step repeats, at
-//                                       repeatStart steps a second, growing repeatGrowth
-//                                       times a second up to repeatMax; after a stall at
-//                                       most a second's worth is caught up
+//   Held       time                     the step repeats as HoldSchedule says: after
+//                                       0.4 s at 20 steps a second, growing four times a
+//                                       second up to 1000; after a stall no more than
+//                                       50 ms' worth at once
 //              drag off the arrow       no repeat, drawn raised: a slide off cancels;
 //                                       back over it, it goes on at the pace it had,
 //                                       with no burst for the time off
@@ -47,14 +50,19 @@
 //              outside the panel
 //
 // The keys, whatever the pointer does: Tab commits the focused entry and focuses the
-// next box (the first when none has focus) with its text selected; the other keys go to
-// the focused box. A click outside the panel commits the entry and takes the focus away.
-// The wheel over a spinner steps it as an arrow does; it is no click, and leaves the
-// focus where it was.
+// next box (the first when none has focus) with its text selected; Ctrl+C or
+// Ctrl+Insert copy the focused box's selection, Ctrl+X cuts it, Ctrl+V or Shift+Insert
+// ask for the clipboard's text; the other keys go to the focused box. A click outside the
+// panel commits the entry and takes the focus away, and so does the top-level window
+// losing the keyboard focus. The wheel over a spinner focuses its box with its text
+// selected and steps it as an arrow does.
+//
+// A selection the user makes (a drag, a double-click, Shift with a movement key, Ctrl+A)
+// is offered as the primary selection; the text the panel selects itself (after a step,
+// Enter, Tab, an arrow press or the wheel) is not, so that an arrow click never takes
+// away what the user selected in another program.
 
 namespace glui {
-
-using Ms = std::int64_t; // milliseconds, on any clock that only goes forward
 
 struct Point {
   int x = 0, y = 0;
@@ -63,6 +71,7 @@ struct Point {
 struct Event {
   enum class Kind {
     Press,        // the left button went down over the panel
+    MiddlePress,  // the middle button went down over the panel
     Release,      // the left button went up
     Drag,         // the pointer moved with the button held since a press in the panel
     Hover,        // the pointer moved over the panel with no button held
@@ -81,13 +90,28 @@ struct Event {
   Keystroke key = {}; // Key
 };
 
+// Which text the window system should fetch and hand to PanelBehaviour::paste.
+enum class Paste { None, Clipboard, Primary };
+
 // What an event did, for the window system to act on.
 struct Reaction {
-  bool changed = false; // the user changed a value: the main window is redrawn
-  bool redraw = false;  // the panel looks different
+  Reaction(bool changed = false, bool redraw = false) : changed(changed), redraw(redraw) {}
+
+  bool changed;                         // the user changed a value: the main window is redrawn
+  bool redraw;                          // the panel looks different
+  std::optional<std::string> clipboard; // to offer as the clipboard: a copy or a cut
+  std::optional<std::string> primary;   // a selection the user made, to offer under X
+  Paste paste = Paste::None;
+  // Of two, the later offer or request wins.
   Reaction &operator|=(Reaction other) {
     changed |= other.changed;
     redraw |= other.redraw;
+    if (other.clipboard)
+      clipboard = std::move(other.clipboard);
+    if (other.primary)
+      primary = std::move(other.primary);
+    if (other.paste != Paste::None)
+      paste = other.paste;
     return *this;
   }
 };
@@ -110,18 +134,25 @@ public:
   Reaction handle(const Event &event);
   // Time passing: a held arrow repeats.
   Reaction serve(Ms now);
+  // The text the window system fetched for a paste the panel asked for: it goes in at the
+  // focused box's caret in place of its selection, through the rules of typing (the
+  // characters the box refuses are dropped, a '-' only first, one decimal point), at most
+  // SpinnerModel::maxPaste characters of it. It never commits; nothing pasted, or nothing
+  // the box takes, changes nothing.
+  Reaction paste(const std::string &text);
+  // The top-level window lost the keyboard focus: an entry in progress is committed as on
+  // Enter. The box keeps the focus for when the window has it again.
+  Reaction windowLostFocus();
+  // Whether a box holds an entry not committed yet, which the window's focus loss would
+  // commit.
+  bool entryOpen() const { return focused_ && focused_->model().editing(); }
   // Whether serve has anything to do.
-  bool repeating() const { return pointer_ == Pointer::Held && hold_.seen && hold_.over; }
+  bool repeating() const { return pointer_ == Pointer::Held && hold_.schedule.running(); }
 
   // For drawing.
   const Spinner *focused() const { return focused_; }
   Spinner::Part pressed(const Spinner &spinner) const;
 
-  // How a held arrow repeats.
-  static constexpr double repeatDelay = 0.4;    // seconds before it repeats
-  static constexpr double repeatStart = 20;     // steps a second when it starts repeating
-  static constexpr double repeatGrowth = 4;     // the rate multiplies by this each second
-  static constexpr double repeatMax = 1000;     // steps a second at most
   static constexpr int dragThreshold = 3;       // pixels up or down before a press drags
   static constexpr Ms doubleClickTime = 500;    // ms between the two presses at most
   static constexpr int doubleClickDistance = 4; // pixels between them at most
@@ -133,17 +164,16 @@ private:
   struct Hold {
     Spinner *spinner = nullptr;
     int direction = 0; // +1 up, -1 down
-    Ms pressedAt = 0, servedAt = 0;
-    double pending = 0; // steps accrued but not taken yet
     Point pressScreen;
-    bool seen = true; // false while the pointer is out of the panel's sight
-    bool over = true; // false while it is off the pressed arrow
-    Ms offAt = 0;     // when it began to wait
+    bool seen = true;      // false while the pointer is out of the panel's sight
+    bool over = true;      // false while it is off the pressed arrow
+    HoldSchedule schedule; // waits while the hold is unseen or off its arrow
 
-    // The hold waits while it is unseen or off its arrow: the time it waits counts
-    // neither towards the first delay nor towards the repeat's growth, so no burst
-    // follows when it goes on.
-    void update(bool nowSeen, bool nowOver, Ms time);
+    void update(bool nowSeen, bool nowOver, Ms time) {
+      seen = nowSeen;
+      over = nowOver;
+      schedule.setWaiting(!(seen && over), time);
+    }
   };
 
   struct Click {
@@ -155,12 +185,15 @@ private:
   Spinner *spinnerAt(Point at, Spinner::Part &part) const;
   Reaction press(const Event &event);
   Reaction pressBox(Spinner &spinner, const Event &event);
+  Reaction middlePress(const Event &event);
   Reaction drag(const Event &event);
   Reaction slide(const Event &event);
   Reaction key(Keystroke key);
   Reaction wheel(const Event &event);
   Reaction endPointer();
-  void focus(Spinner &spinner); // with its text selected, in place of any other
+  // In place of any other, whose entry is committed; the text all selected, or the caret
+  // left where it is.
+  Reaction focus(Spinner &spinner, bool selectAll = true);
   Reaction blur();
 
   Font font_;

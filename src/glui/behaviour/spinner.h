@@ -54,6 +54,14 @@ public:
     model_.select(anchor, caret);
     textChanged();
   }
+  void insert(const std::string &text) {
+    model_.insert(text);
+    textChanged();
+  }
+  void cut() {
+    model_.eraseSelection();
+    textChanged();
+  }
   void setLimits(double low, double high, Limits limits);
   void setValue(double value);
   // Whether the box has the keyboard focus, as the panel decides.

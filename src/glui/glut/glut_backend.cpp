@@ -65,9 +65,12 @@ void onReshape(int width, int) {
   if (PanelWindow *p = current())
     p->reshape(width);
 }
+// The middle button only pastes, on its press.
 void onMouse(int button, int state, int x, int y) {
   if (button == GLUT_LEFT_BUTTON)
     send(pointerEvent(state == GLUT_DOWN ? Event::Kind::Press : Event::Kind::Release, x, y, true));
+  else if (button == GLUT_MIDDLE_BUTTON && state == GLUT_DOWN)
+    send(pointerEvent(Event::Kind::MiddlePress, x, y, true));
 }
 void onMotion(int x, int y) { send(pointerEvent(Event::Kind::Drag, x, y, true)); }
 void onPassiveMotion(int x, int y) { send(pointerEvent(Event::Kind::Hover, x, y, false)); }
@@ -87,8 +90,23 @@ void onWheel(int, int direction, int x, int y) {
   e.notches = direction > 0 ? 1 : -1;
   send(e);
 }
-void onKey(unsigned char key, int, int) { send(keyEvent(keyFromCharacter(key))); }
-void onSpecial(int key, int, int) { send(keyEvent(keyFromGlutSpecial(key))); }
+// GLUT tells the modifiers held only within the callback that reports the key.
+bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
+bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
+// Under Windows Ctrl+Backspace arrives as character 127, which X gives the Delete key;
+// Windows reports Delete as a special key.
+Keystroke decodeCharacter(unsigned char key) {
+  Keystroke k = keyFromCharacter(key, shiftHeld(), ctrlHeld());
+#ifdef _WIN32
+  if (key == 127)
+    k.key = Key::Backspace;
+#endif
+  return k;
+}
+Keystroke decodeSpecial(int key) { return keyFromGlutSpecial(key, shiftHeld(), ctrlHeld()); }
+
+void onKey(unsigned char key, int, int) { send(keyEvent(decodeCharacter(key))); }
+void onSpecial(int key, int, int) { send(keyEvent(decodeSpecial(key))); }
 
 // The parent window.
 
@@ -124,8 +142,8 @@ void toFocusedBox(Keystroke key) {
     first->handle(e);
   updateIdle();
 }
-void onParentKey(unsigned char key, int, int) { toFocusedBox(keyFromCharacter(key)); }
-void onParentSpecial(int key, int, int) { toFocusedBox(keyFromGlutSpecial(key)); }
+void onParentKey(unsigned char key, int, int) { toFocusedBox(decodeCharacter(key)); }
+void onParentSpecial(int key, int, int) { toFocusedBox(decodeSpecial(key)); }
 // Only a button's press is a click: GLUT reports the wheel's notches here too.
 void onParentMouse(int button, int state, int, int) {
   if (state != GLUT_DOWN ||
@@ -201,6 +219,13 @@ void setProgramIdle(void (*idle)()) {
   updateIdle();
 }
 
+Keystroke keyFromGlutSpecial(int key, bool shift, bool ctrl) {
+  Keystroke k = keyFromGlutSpecial(key);
+  k.shift = shift;
+  k.ctrl = ctrl;
+  return k;
+}
+
 Keystroke keyFromGlutSpecial(int key) {
   switch (key) {
   case GLUT_KEY_LEFT:
@@ -221,6 +246,8 @@ Keystroke keyFromGlutSpecial(int key) {
     return {Key::PageDown};
   case GLUT_KEY_DELETE:
     return {Key::Delete};
+  case GLUT_KEY_INSERT:
+    return {Key::Insert};
   default:
     return {};
   }

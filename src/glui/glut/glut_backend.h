@@ -22,7 +22,8 @@ PanelWindow &createPanel(int parentWindow, bool top);
 // null for none.
 void setProgramIdle(void (*idle)());
 
-// GLUT's special keys by the toolkit's names.
+// GLUT's special keys by the toolkit's names, and with the modifiers held.
 Keystroke keyFromGlutSpecial(int key);
+Keystroke keyFromGlutSpecial(int key, bool shift, bool ctrl);
 
 } // namespace glui

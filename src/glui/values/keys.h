@@ -22,11 +22,15 @@ enum class Key {
   Down,
   PageUp,
   PageDown,
+  Insert,
 };
 
 struct Keystroke {
   Key key = Key::Unused;
-  char character = 0; // for Key::Character: the character typed
+  char character = 0; // for Key::Character: the character typed, a letter in lower case
+                      // when Ctrl was held
+  bool shift = false;
+  bool ctrl = false;
 };
 
 // A key that arrives as a character code (ASCII, as GLUT's keyboard callback reports it):
@@ -47,6 +51,20 @@ constexpr Keystroke keyFromCharacter(unsigned char c) {
   default:
     return c >= ' ' && c < 127 ? Keystroke{Key::Character, static_cast<char>(c)} : Keystroke{};
   }
+}
+
+// The same with the modifiers held. Ctrl with a letter arrives as the control character
+// 1 to 26 (Ctrl+A as 1), and is given as the letter; Ctrl with Backspace, Tab or Enter
+// arrives as their own codes (Ctrl+H alike, which cannot be told from Ctrl+Backspace).
+constexpr Keystroke keyFromCharacter(unsigned char c, bool shift, bool ctrl) {
+  Keystroke k = keyFromCharacter(c);
+  if (ctrl && c >= 1 && c <= 26 && k.key == Key::Unused)
+    k = {Key::Character, static_cast<char>('a' + c - 1)};
+  else if (ctrl && k.key == Key::Character && k.character >= 'A' && k.character <= 'Z')
+    k.character = static_cast<char>(k.character - 'A' + 'a');
+  k.shift = shift;
+  k.ctrl = ctrl;
+  return k;
 }
 
 } // namespace glui

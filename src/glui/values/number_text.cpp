@@ -37,17 +37,13 @@ Decimal rounded(float value, int digits) {
   return d;
 }
 
-// The same number of digits one unit up or down in the last place.
-Decimal neighbour(Decimal d, int by) {
-  unsigned long long n = std::strtoull(d.digits.c_str(), nullptr, 10);
-  n = by > 0 ? n + 1 : n - 1;
+// The same number of digits one unit up in the last place.
+Decimal nextUp(Decimal d) {
   const std::size_t size = d.digits.size();
-  d.digits = std::to_string(n);
+  d.digits = std::to_string(std::strtoull(d.digits.c_str(), nullptr, 10) + 1);
   if (d.digits.size() > size) { // 99 + 1: one more digit before the point
     d.digits.pop_back();
     ++d.exponent;
-  } else if (d.digits.size() < size) { // 10 - 1: one fewer
-    --d.exponent;
   }
   return d;
 }
@@ -96,16 +92,15 @@ std::string formatNumber(double value, NumberKind kind) {
   if (f == 0)
     return "0.0";
   // The fewest digits that read back as the float. The nearest decimal of so many digits
-  // may lie just outside the float's interval while its neighbour lies inside, where the
-  // interval is lopsided at a power of two. By 17 digits the double that holds the float
-  // reads back exactly.
+  // may lie just outside the float's interval while its neighbour above lies inside, where
+  // the interval is lopsided at a power of two: the part below the float is then half as
+  // wide as the part above. The neighbour below never reads back: it lies further from
+  // the float than the nearest, and on the side no wider. By 17 digits the double that
+  // holds the float reads back exactly.
   for (int digits = 1; digits < 17; ++digits) {
     const Decimal nearest = rounded(f, digits);
-    std::string text = plain(nearest);
-    if (readsBackAs(text, f))
-      return text;
-    for (const int by : {1, -1}) {
-      text = plain(neighbour(nearest, by));
+    for (const Decimal &d : {nearest, nextUp(nearest)}) {
+      std::string text = plain(d);
       if (readsBackAs(text, f))
         return text;
     }
@@ -113,14 +108,14 @@ std::string formatNumber(double value, NumberKind kind) {
   return plain(rounded(f, 17));
 }
 
-bool acceptsCharacter(const std::string &text, std::size_t caret, char c, NumberKind kind) {
+bool acceptsCharacter(const std::string &text, std::size_t caret, char c) {
+  const bool afterSign = caret > 0 || text.empty() || text[0] != '-';
   if (c >= '0' && c <= '9')
-    return caret > 0 || text.empty() || text[0] != '-';
+    return afterSign;
   if (c == '-')
     return caret == 0 && (text.empty() || text[0] != '-');
   if (c == '.')
-    return kind == NumberKind::Float && text.find('.') == std::string::npos &&
-           (caret > 0 || text.empty() || text[0] != '-');
+    return afterSign && text.find('.') == std::string::npos;
   return false;
 }
 
@@ -154,18 +149,39 @@ double parseDecimal(const std::string &text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+// The integer nearest the leading number of a text, halves away from zero, decided on its
+// first decimal: that digit is 5 or more exactly when the number is at least half way to
+// the next integer. Saturates at the int's range.
+double parseInteger(const std::string &text) {
+  const bool minus = negative(text);
+  std::size_t i = minus ? 1 : 0;
+  const std::size_t from = i;
+  while (i < text.size() && isDigit(text[i]))
+    ++i;
+  constexpr double beyond = static_cast<double>(INT_MAX) + 2; // clamped below
+  double magnitude = 0;
+  unsigned long long whole = 0;
+  if (i > from)
+    magnitude = std::from_chars(text.data() + from, text.data() + i, whole).ec == std::errc()
+                    ? std::min(static_cast<double>(whole), beyond)
+                    : beyond;
+  if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '5' && text[i + 1] <= '9')
+    magnitude += 1;
+  const double value = minus ? -magnitude : magnitude;
+  return std::max<double>(INT_MIN, std::min<double>(value, INT_MAX));
+}
+
 } // namespace
 
+bool holdsNumber(const std::string &text) {
+  const std::size_t i = negative(text) ? 1 : 0;
+  if (i < text.size() && isDigit(text[i]))
+    return true;
+  return i + 1 < text.size() && text[i] == '.' && isDigit(text[i + 1]);
+}
+
 double parseNumber(const std::string &text, NumberKind kind) {
-  const char *first = text.data(), *last = text.data() + text.size();
-  if (kind == NumberKind::Int) {
-    int value = 0;
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec == std::errc::result_out_of_range)
-      return negative(text) ? INT_MIN : INT_MAX;
-    return result.ec == std::errc() ? value : 0;
-  }
-  double value = parseDecimal(text);
+  double value = kind == NumberKind::Int ? parseInteger(text) : parseDecimal(text);
   value = std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX)));
   return value == 0 ? 0 : value; // no negative zero
 }

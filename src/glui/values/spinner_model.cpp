@@ -110,6 +110,10 @@ bool SpinnerModel::commit() {
     return false;
   }
   running_ = false;
+  if (!holdsNumber(text_)) {
+    showValue();
+    return false;
+  }
   return store(parseNumber(text_, kind_), true);
 }
 
@@ -151,7 +155,10 @@ bool SpinnerModel::store(double value, bool byUser) {
 bool SpinnerModel::key(Keystroke key) {
   switch (key.key) {
   case Key::Character:
-    type(key.character);
+    if (!key.ctrl)
+      type(key.character);
+    else if (key.character == 'a')
+      selectAll();
     return false;
   case Key::Enter: {
     const bool changed = commit();
@@ -162,22 +169,28 @@ bool SpinnerModel::key(Keystroke key) {
     abandon();
     return false;
   case Key::Backspace:
-    backspace();
+    if (key.ctrl)
+      deleteToStart();
+    else
+      backspace();
     return false;
   case Key::Delete:
-    deleteForward();
+    if (key.ctrl)
+      deleteToEnd();
+    else
+      deleteForward();
     return false;
   case Key::Left:
-    moveCaret(-1);
+    moveCaret(-1, key.shift);
     return false;
   case Key::Right:
-    moveCaret(1);
+    moveCaret(1, key.shift);
     return false;
   case Key::Home:
-    home();
+    home(key.shift);
     return false;
   case Key::End:
-    end();
+    end(key.shift);
     return false;
   case Key::Up:
     return step(1);
@@ -188,6 +201,7 @@ bool SpinnerModel::key(Keystroke key) {
   case Key::PageDown:
     return step(-10);
   case Key::Tab:
+  case Key::Insert:
   case Key::Unused:
     return false;
   }
@@ -212,23 +226,33 @@ void SpinnerModel::select(std::size_t anchor, std::size_t caret) {
 }
 
 void SpinnerModel::eraseSelection() {
+  if (!hasSelection())
+    return;
   const std::size_t from = selectionStart();
   text_.erase(from, selectionEnd() - from);
   caret_ = anchor_ = from;
   editing_ = true;
 }
 
-void SpinnerModel::type(char c) {
-  if (c == ',' && kind_ == NumberKind::Float)
+bool SpinnerModel::type(char c) {
+  if (c == ',')
     c = '.';
   const std::size_t from = selectionStart(), to = selectionEnd();
   const std::string kept = text_.substr(0, from) + text_.substr(to);
-  if (kept.size() >= maxLength || !acceptsCharacter(kept, from, c, kind_))
-    return;
+  if (kept.size() >= maxLength || !acceptsCharacter(kept, from, c))
+    return false;
   text_ = kept;
   text_.insert(from, 1, c);
   caret_ = anchor_ = from + 1;
   editing_ = true;
+  return true;
+}
+
+void SpinnerModel::insert(const std::string &text) {
+  // Typed one by one, the first character taken replaces the selection and the rest follow
+  // it; a '-' goes in only at the start, a second '.' not at all.
+  for (std::size_t i = 0; i < text.size() && i < maxPaste; ++i)
+    type(text[i]);
 }
 
 void SpinnerModel::backspace() {
@@ -250,13 +274,32 @@ void SpinnerModel::deleteForward() {
   }
 }
 
-void SpinnerModel::moveCaret(int by) {
-  if (hasSelection() && by != 0) {
+void SpinnerModel::deleteToStart() {
+  if (!hasSelection())
+    anchor_ = 0;
+  eraseSelection();
+}
+
+void SpinnerModel::deleteToEnd() {
+  if (!hasSelection())
+    anchor_ = text_.size();
+  eraseSelection();
+}
+
+void SpinnerModel::moveCaret(int by, bool extend) {
+  if (!extend && hasSelection() && by != 0) {
     placeCaret(by < 0 ? selectionStart() : selectionEnd());
     return;
   }
   const long long target = static_cast<long long>(caret_) + by;
-  placeCaret(static_cast<std::size_t>(std::max(0LL, target)));
+  moveTo(static_cast<std::size_t>(std::max(0LL, target)), extend);
+}
+
+void SpinnerModel::moveTo(std::size_t index, bool extend) {
+  if (extend)
+    select(anchor_, index);
+  else
+    placeCaret(index);
 }
 
 } // namespace glui

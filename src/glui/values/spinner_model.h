@@ -52,14 +52,19 @@ public:
   bool beginDrag();
   bool drag(int pixels);
   // Parses an edited text; the box then shows the result. Text that was not edited is
-  // only a view of the value, and committing it leaves the value exactly as it was.
+  // only a view of the value, and committing it leaves the value exactly as it was; so
+  // does text that holds no number (emptied, or a lone '-' or '.'): the box shows the
+  // value again and nothing is written.
   bool commit();
   void abandon(); // drops the entry and shows the value again, selected
 
   // A key typed into the focused box: characters, Backspace, Delete, Escape (drops the
   // entry), Enter (commits it and selects the result, so that the next entry replaces
-  // it), Left, Right, Home and End; Up and Down step once, Page Up and Page Down ten
-  // times. Tab is the panel's. Returns whether the value changed.
+  // it), Left, Right, Home and End (with Shift they extend the selection from its
+  // anchor); Ctrl+Backspace deletes to the start, Ctrl+Delete to the end (or either the
+  // selection, as Backspace does), Ctrl+A selects all; Up and Down step once, Page Up and
+  // Page Down ten times. Other keys with Ctrl type nothing; Tab and the clipboard's keys
+  // are the panel's. Returns whether the value changed.
   bool key(Keystroke key);
 
   // The box's text, caret and selection: the characters between the anchor and the
@@ -69,6 +74,9 @@ public:
   std::size_t anchor() const { return anchor_; }
   std::size_t selectionStart() const { return std::min(anchor_, caret_); }
   std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
+  std::string selectedText() const {
+    return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+  }
   bool hasSelection() const { return anchor_ != caret_; }
   bool allSelected() const {
     return hasSelection() && selectionEnd() - selectionStart() == text_.size();
@@ -77,17 +85,27 @@ public:
   void selectAll();
   void placeCaret(std::size_t index);
   void select(std::size_t anchor, std::size_t caret);
-  // In a float box a comma is taken as the decimal point, as many keyboards type it.
-  void type(char c);
+  // A comma is taken as the decimal point, as many keyboards type it. Returns whether the
+  // box took the character.
+  bool type(char c);
+  // Pasted text, at the caret in place of the selection: each of its first maxPaste
+  // characters goes in as if typed, and those the box refuses are dropped. When none goes
+  // in, nothing changes, the selection included. Never commits.
+  void insert(const std::string &text);
+  void eraseSelection(); // a cut; nothing without a selection
   void backspace();
   void deleteForward();
-  // Moves the caret; a selection collapses to its start (left) or end (right).
-  void moveCaret(int by);
-  void home() { placeCaret(0); }
-  void end() { placeCaret(text_.size()); }
+  void deleteToStart();
+  void deleteToEnd();
+  // Moves the caret; a selection collapses to its start (left) or end (right). Extending,
+  // the anchor stays where it is and the selection grows or shrinks from it.
+  void moveCaret(int by, bool extend = false);
+  void home(bool extend = false) { moveTo(0, extend); }
+  void end(bool extend = false) { moveTo(text_.size(), extend); }
 
   // Longer entries are ignored; far more digits than any number needs.
   static constexpr std::size_t maxLength = 1000;
+  static constexpr std::size_t maxPaste = 1000; // characters of a paste looked at
 
 private:
   // The value the spinner takes for the one wanted; stopped tells whether a limit or the
@@ -97,7 +115,7 @@ private:
   void beginRun();
   bool stepTo(long long steps); // from the start of the run
   void showValue();
-  void eraseSelection();
+  void moveTo(std::size_t index, bool extend);
 
   NumberKind kind_;
   void *liveVar_;

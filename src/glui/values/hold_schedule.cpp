@@ -1,0 +1,45 @@
+#include "hold_schedule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glui {
+
+void HoldSchedule::start(Ms now) {
+  *this = HoldSchedule{};
+  started_ = true;
+  pressedAt_ = servedAt_ = now;
+}
+
+void HoldSchedule::stop() { *this = HoldSchedule{}; }
+
+void HoldSchedule::setWaiting(bool waiting, Ms now) {
+  if (!started_ || waiting == waiting_)
+    return;
+  waiting_ = waiting;
+  if (waiting) {
+    waitingSince_ = now;
+  } else {
+    pressedAt_ += now - waitingSince_;
+    servedAt_ = now;
+  }
+}
+
+int HoldSchedule::stepsDue(Ms now) {
+  if (!running())
+    return 0;
+  const Ms elapsed = std::min(now - servedAt_, longestPass);
+  servedAt_ = now;
+  const double held = static_cast<double>(now - pressedAt_ - firstDelay) / 1000.0;
+  if (held <= 0 || elapsed <= 0)
+    return 0;
+  const double rate = std::min(maxRate, startRate * std::pow(growth, held));
+  pending_ += rate * static_cast<double>(elapsed) / 1000.0;
+  const double whole = std::floor(pending_);
+  pending_ -= whole;
+  // The fraction carried over may add one step to a full pass; that one is dropped.
+  const double perPass = std::floor(rate * static_cast<double>(longestPass) / 1000.0);
+  return static_cast<int>(std::min(whole, perPass));
+}
+
+} // namespace glui
