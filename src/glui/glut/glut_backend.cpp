@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "current_window.h"
+#include "window_system.h"
 
 namespace glui {
 
@@ -165,6 +166,58 @@ void dispatchIdle() {
   updateIdle(); // a released arrow may leave nothing to serve
 }
 
+// The window system beyond GLUT (window_system.h) is served from a timer, which runs only
+// while it wants serving: while a text is offered to other programs, and while an entry is
+// open, when a loss of the window's focus commits it. Otherwise nothing wakes the program.
+constexpr unsigned windowSystemPeriod = 50; // ms: 20 times a second at most
+bool windowSystemTimer = false;             // one is set
+bool focusWatched = false;
+
+void updateWindowSystem();
+
+// GLUT's top-level window that holds the window.
+int topLevelOf(int window) {
+  const CurrentWindow keep(window);
+  int top = window;
+  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
+    top = parent;
+    glutSetWindow(parent);
+  }
+  return top;
+}
+
+void onFocusLost() {
+  for (const auto &p : PanelWindow::all())
+    p->lostFocus();
+  updateIdle();
+}
+
+void onWindowSystemTimer(int) {
+  windowSystemTimer = false;
+  window_system::serve();
+  updateWindowSystem();
+}
+
+void updateWindowSystem() {
+  const PanelWindow *entry = nullptr; // a panel with an entry open
+  for (const auto &p : PanelWindow::all())
+    if (!entry && p->behaviour().entryOpen())
+      entry = p.get();
+  if ((entry != nullptr) != focusWatched) {
+    focusWatched = entry != nullptr;
+    if (entry) {
+      const CurrentWindow top(topLevelOf(entry->parent()));
+      window_system::watchFocus(true, onFocusLost);
+    } else {
+      window_system::watchFocus(false, onFocusLost);
+    }
+  }
+  if (!windowSystemTimer && window_system::wantsServing()) {
+    windowSystemTimer = true;
+    glutTimerFunc(windowSystemPeriod, onWindowSystemTimer, 0);
+  }
+}
+
 // Installs the idle handler while there is anything to serve (a program idle function, a
 // repeating arrow) and releases GLUT's idle slot otherwise, so an idle program sleeps.
 void updateIdle() {
@@ -172,6 +225,7 @@ void updateIdle() {
   for (const auto &p : PanelWindow::all())
     serve = serve || p->behaviour().repeating();
   glutIdleFunc(serve ? dispatchIdle : nullptr);
+  updateWindowSystem();
 }
 
 // The handlers of a panel's window, the current one.

@@ -8,6 +8,7 @@
 #include "current_window.h"
 #include "panel_drawing.h"
 #include "primitives.h"
+#include "window_system.h"
 
 namespace glui {
 
@@ -69,11 +70,27 @@ void PanelWindow::handle(const Event &event) { apply(behaviour_.handle(event)); 
 
 void PanelWindow::serve(Ms now) { apply(behaviour_.serve(now)); }
 
+void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
+
+// The selections go through the window system at once: the text the user selected or
+// copied is offered before anything else happens, and a paste waits for its text.
 void PanelWindow::apply(Reaction reaction) {
+  using window_system::Selection;
+  if (reaction.clipboard)
+    window_system::offer(Selection::Clipboard, *reaction.clipboard);
+  if (reaction.primary)
+    window_system::offer(Selection::Primary, *reaction.primary);
   if (reaction.changed && mainGfxWindow_)
     glutPostWindowRedisplay(mainGfxWindow_);
   if (reaction.changed || reaction.redraw)
     markDirty();
+  if (reaction.paste != Paste::None) {
+    const Selection from =
+        reaction.paste == Paste::Clipboard ? Selection::Clipboard : Selection::Primary;
+    Reaction pasted = behaviour_.paste(window_system::take(from));
+    pasted.paste = Paste::None; // a paste asks for no other
+    apply(pasted);
+  }
 }
 
 long PanelWindow::redrawCount() { return redraws; }

@@ -37,6 +37,8 @@ public:
   // Events, translated from the window system's, and the passing of time.
   void handle(const Event &event);
   void serve(Ms now);
+  // The top-level window lost the keyboard focus: an entry in progress is committed.
+  void lostFocus();
 
   void display();
   void reshape(int width);

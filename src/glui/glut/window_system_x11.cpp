@@ -270,16 +270,23 @@ void watchFocus(bool watch, void (*lost)()) {
   if (watch == watching)
     return;
   watching = watch;
-  if (!watch)
-    return;
   Connection *c = open();
-  const GLXDrawable window = glXGetCurrentDrawable();
-  if (!c || window == None)
+  if (!c)
     return;
-  if (c->watched != window) {
-    c->watched = window;
-    XSelectInput(c->display, window, FocusChangeMask);
+  // Unwatched, the window's focus changes are not selected: nobody reads the connection
+  // then, and they would pile up on it.
+  if (!watch) {
+    if (c->watched != None)
+      XSelectInput(c->display, c->watched, NoEventMask);
+    c->watched = None;
+    XFlush(c->display);
+    return;
   }
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (window == None)
+    return;
+  c->watched = window;
+  XSelectInput(c->display, window, FocusChangeMask);
   handleEvents(*c); // what happened before the watch began is past
 }
 
