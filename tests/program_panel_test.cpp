@@ -11,6 +11,7 @@
 #include "support/eventually.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
+#include "support/x_selection.h"
 
 namespace {
 
