@@ -14,9 +14,9 @@
 #include <string>
 
 #include "support/eventually.h"
-#include "support/process_memory.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
+#include "support/program_values.h"
 #include "support/x_selection.h"
 
 namespace {
@@ -28,26 +28,12 @@ class Clipboard : public ProgramPanel {
 protected:
   Clipboard() : ProgramPanel({programPath(), {}, 30, PanelPlace::OwnXWindow}) {}
 
-  void SetUp() override {
-    ProgramPanel::SetUp();
-    if (HasFatalFailure())
-      return;
-    memory = std::make_unique<ProcessMemory>(program.pid(), programPath());
-  }
-
   SelectionOwner other; // another program on the display, the user copied from
-  std::unique_ptr<ProcessMemory> memory;
+  const ProgramValues values{program.pid(), programPath()};
 
-  double value(Which which) const {
-    return which == Velocity ? memory->read<float>("velocity") : memory->read<int>("radius");
-  }
-
-  // Waits until the spinner's live variable holds the value.
-  testing::AssertionResult holds(Which which, double expected) {
-    double now = 0;
-    if (eventually([&] { return (now = value(which)) == expected; }))
-      return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "holds " << now << ", not " << expected;
+  double value(Which which) const { return values.value(which); }
+  testing::AssertionResult holds(Which which, double expected) const {
+    return values.holds(which, expected);
   }
 
   void commit() {
