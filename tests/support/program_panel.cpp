@@ -1,6 +1,7 @@
 #include "program_panel.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "eventually.h"
 #include "x_window.h"
@@ -114,6 +115,18 @@ void ProgramPanel::emptyBox(Which which) {
   input.key("End");
   for (int k = 0; k < 12; ++k) // more than any value shown has characters
     input.key("BackSpace");
+}
+
+void ProgramPanel::pressKeys(const std::vector<std::string> &steps) {
+  for (const std::string &step : steps) {
+    const std::size_t plus = step.find('+');
+    if (step.rfind("Shift+", 0) == 0 || step.rfind("Ctrl+", 0) == 0)
+      input.keyWith(step[0] == 'S' ? "Shift_L" : "Control_L", step.substr(plus + 1).c_str());
+    else if (!step.empty() && std::isupper(static_cast<unsigned char>(step[0])))
+      input.key(step.c_str());
+    else
+      input.type(step);
+  }
 }
 
 void ProgramPanel::clickBackground() { clickInPanel(geometryOf(display, panel).width - 4, 3); }

@@ -69,6 +69,10 @@ protected:
   void selectAllIn(Which which);
   // Focuses the box and deletes its text key by key, which selects nothing.
   void emptyBox(Which which);
+  // Presses keys as a user does, one step each: "Shift+Home" and "Ctrl+a" with their
+  // modifier held, "End" or any key by its X name (which starts with a capital), and
+  // anything else typed as text ("12.5", "-").
+  void pressKeys(const std::vector<std::string> &steps);
   // A click on the panel away from any control, which takes the focus away.
   void clickBackground();
   void clickArrow(Which which, bool up);

@@ -77,6 +77,6 @@ void XInput::fakeKey(const char *keysym, int down) {
 void XInput::type(const std::string &text) {
   for (char c : text) {
     const std::string one(1, c);
-    key(c == '.' ? "period" : c == '-' ? "minus" : one.c_str());
+    key(c == '.' ? "period" : c == '-' ? "minus" : c == ',' ? "comma" : one.c_str());
   }
 }

@@ -25,7 +25,7 @@ public:
   void keyUp(const char *keysym);
   // A key pressed while a modifier is held: ("Control_L", "v"), ("Shift_L", "Insert")...
   void keyWith(const char *modifier, const char *keysym);
-  // Types the text with the keys that make its characters (digits, '.', '-', letters).
+  // Types the text with the keys that make its characters (digits, '.', ',', '-', letters).
   void type(const std::string &text);
 
 private:
