@@ -73,3 +73,39 @@ TEST_F(Panel, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
   XDestroyWindow(display, elsewhere);
   XSync(display, False);
 }
+
+struct KeysCase {
+  Which box;
+  const char *start;              // entered and committed first
+  std::vector<std::string> keys;  // then, in the focused box (see pressKeys)
+  const char *shown;              // after Return
+};
+
+// Selection and deletion as in a desktop text box, each case from a text of its own;
+// "12.5" in Velocity (0 to 35), "25" in Radius (1 to 100).
+TEST_F(Panel, ShiftCtrlAndTheEditingKeysSelectAndDeleteAsInADesktopTextBox) {
+  const KeysCase cases[] = {
+      {Velocity, "12.5", {"End", "Shift+Home", "4"}, "4.0"},
+      {Velocity, "12.5", {"Home", "Shift+End", "7"}, "7.0"},
+      {Velocity, "12.5", {"End", "Shift+Left", "Shift+Left", "BackSpace"}, "12.0"},
+      {Velocity, "12.5", {"Home", "Shift+Right", "Delete"}, "2.5"},
+      {Velocity, "12.5", {"End", "Shift+Home", "Shift+End", "1"}, "12.51"},
+      {Velocity, "12.5", {"Home", "Ctrl+a", "9"}, "9.0"},
+      {Velocity, "12.5", {"End", "Left", "Ctrl+BackSpace", "2"}, "25.0"},
+      {Radius, "25", {"End", "Ctrl+BackSpace", "7"}, "7"},
+      {Radius, "25", {"Home", "Ctrl+Delete", "8"}, "8"},
+      {Radius, "25", {"Ctrl+a", "BackSpace", "6"}, "6"},
+  };
+  for (const KeysCase &c : cases) {
+    std::string trace = c.start;
+    for (const std::string &k : c.keys)
+      trace += " " + k;
+    SCOPED_TRACE(trace);
+    enter(c.box, c.start);
+    clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
+    pressKeys(c.keys);
+    input.key("Return");
+    clickBackground();
+    EXPECT_TRUE(shows(c.box, c.shown));
+  }
+}
