@@ -7,7 +7,9 @@
 #   scripts/check-windows.sh --panel  and then the panel, under Wine's X11 driver with the
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
-#                                     a value, a typed entry commits.
+#                                     a value, a typed entry commits, Ctrl+V and Ctrl+C
+#                                     go through the clipboard, and the window losing
+#                                     the keyboard focus commits an entry.
 # First the download: the zip's contents are listed and checked (the program, its read-me
 # with Windows' line ends, the licence, the notices), and the .exe's icon, version
 # information and manifest are read back out of it. The checks under Wine run the
