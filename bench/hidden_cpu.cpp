@@ -103,8 +103,7 @@ int main(int argc, char **argv) {
   XUnmapWindow(display, window);
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("unmapped, selections owned: %.5f s per second\n",
-              program.cpuShareOver(longSpan));
+  std::printf("unmapped, selections owned: %.5f s per second\n", program.cpuShareOver(longSpan));
   XMapWindow(display, window);
   XSync(display, False);
   return 0;

@@ -488,12 +488,12 @@ TEST_F(Panel, AnEmptiedBoxOrOneWithoutADigitKeepsTheValue) {
     std::vector<std::string> keys; // in the focused box, before the commit
     const char *commitKey;
   } cases[] = {
-      {Velocity, {"Ctrl+a", "BackSpace"}, "Return"},
+      {Velocity, {"Ctrl+a", "BackSpace"}, "Return"}, // emptied
       {Radius, {"Ctrl+a", "BackSpace"}, "Return"},
       {Velocity, {"Ctrl+a", "Delete"}, "Tab"},
-      {Velocity, {"Ctrl+a", "-"}, "Return"},
+      {Velocity, {"Ctrl+a", "-"}, "Return"}, // a lone minus
       {Radius, {"Ctrl+a", "-"}, "Return"},
-      {Velocity, {"Ctrl+a", "."}, "Return"},
+      {Velocity, {"Ctrl+a", "."}, "Return"}, // a lone point
       {Velocity, {"Ctrl+a", "-."}, "Return"},
       {Radius, {"Ctrl+a", ","}, "Return"},
       {Radius, {"End", "Ctrl+BackSpace"}, nullptr},

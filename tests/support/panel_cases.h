@@ -76,9 +76,9 @@ TEST_F(Panel, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
 
 struct KeysCase {
   Which box;
-  const char *start;              // entered and committed first
-  std::vector<std::string> keys;  // then, in the focused box (see pressKeys)
-  const char *shown;              // after Return
+  const char *start;             // entered and committed first
+  std::vector<std::string> keys; // then, in the focused box (see pressKeys)
+  const char *shown;             // after Return
 };
 
 // Selection and deletion as in a desktop text box, each case from a text of its own;

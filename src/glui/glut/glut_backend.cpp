@@ -173,7 +173,7 @@ void dispatchIdle() {
 // virtual machine): 8 a second keep a hidden program under a thousandth of a core, and
 // still commit an entry, or answer another program's paste, within an eighth of a second.
 constexpr unsigned windowSystemPeriod = 125; // ms
-bool windowSystemTimer = false;             // one is set
+bool windowSystemTimer = false;              // one is set
 bool focusWatched = false;
 
 void updateWindowSystem();
