@@ -94,6 +94,8 @@ TEST_F(Panel, ShiftCtrlAndTheEditingKeysSelectAndDeleteAsInADesktopTextBox) {
       {Velocity, "12.5", {"End", "Left", "Ctrl+BackSpace", "2"}, "25.0"},
       {Radius, "25", {"End", "Ctrl+BackSpace", "7"}, "7"},
       {Radius, "25", {"Home", "Ctrl+Delete", "8"}, "8"},
+      {Radius, "25", {"Home", "Delete", "4"}, "45"},
+      {Radius, "25", {"End", "BackSpace", "3"}, "23"},
       {Radius, "25", {"Ctrl+a", "BackSpace", "6"}, "6"},
   };
   for (const KeysCase &c : cases) {
