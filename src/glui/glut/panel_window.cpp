@@ -72,9 +72,20 @@ void PanelWindow::serve(Ms now) { apply(behaviour_.serve(now)); }
 
 void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
 
+// A paste waits for its text from the window system, then goes in as a reaction of its
+// own; that one asks for no other paste.
+void PanelWindow::apply(const Reaction &reaction) {
+  show(reaction);
+  if (reaction.paste != Paste::None) {
+    const auto from = reaction.paste == Paste::Clipboard ? window_system::Selection::Clipboard
+                                                         : window_system::Selection::Primary;
+    show(behaviour_.paste(window_system::take(from)));
+  }
+}
+
 // The selections go through the window system at once: the text the user selected or
-// copied is offered before anything else happens, and a paste waits for its text.
-void PanelWindow::apply(Reaction reaction) {
+// copied is offered before anything else happens.
+void PanelWindow::show(const Reaction &reaction) {
   using window_system::Selection;
   if (reaction.clipboard)
     window_system::offer(Selection::Clipboard, *reaction.clipboard);
@@ -84,13 +95,6 @@ void PanelWindow::apply(Reaction reaction) {
     glutPostWindowRedisplay(mainGfxWindow_);
   if (reaction.changed || reaction.redraw)
     markDirty();
-  if (reaction.paste != Paste::None) {
-    const Selection from =
-        reaction.paste == Paste::Clipboard ? Selection::Clipboard : Selection::Primary;
-    Reaction pasted = behaviour_.paste(window_system::take(from));
-    pasted.paste = Paste::None; // a paste asks for no other
-    apply(pasted);
-  }
 }
 
 long PanelWindow::redrawCount() { return redraws; }

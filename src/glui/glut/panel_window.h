@@ -53,7 +53,10 @@ public:
 
 private:
   PanelWindow(int parentWindow, bool top);
-  void apply(Reaction reaction);
+  // What an event did: its offers, redraws and any paste it asks for.
+  void apply(const Reaction &reaction);
+  // The same but for a paste.
+  void show(const Reaction &reaction);
 
   PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;
