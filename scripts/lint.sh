@@ -43,7 +43,12 @@ tidy() {
   printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*') # web: below
+# The files this system's build leaves out (the toolkit's window system for Windows, or for
+# none) are not checked: clang-tidy would guess their flags without their headers.
+mapfile -t built < <(git ls-files "${checked[@]}" ':!src/web/*' ':!tests/web/*' | # web: below
+  while read -r file; do
+    if grep -qF "\"file\": \"$PWD/$file\"" "$release/compile_commands.json"; then echo "$file"; fi
+  done)
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 echo "clang-tidy: $((${#built[@]} + ${#fuzzed[@]})) files"
 tidy "$release" "${built[@]}"
