@@ -4,13 +4,18 @@
 //
 // Input: a first byte choosing the spinner (integer or float, clamping or wrapping),
 // then one keystroke a byte. Bytes from 0xF0 up stand for the keys that have no
-// character (arrows, Home, End, Page Up and Down, Delete); all others are typed as
-// characters, with Backspace, Delete, Escape and Enter among them.
+// character (arrows, Home, End, Page Up and Down, Delete); bytes from 0xE0 to 0xEF for
+// the selection's and the clipboard's work (Shift with a movement key, Ctrl's keys, a
+// cut, a paste of the bytes that follow or of far more than a box takes, a selection of
+// any two indices); all others are typed as characters, with Backspace, Delete, Escape and
+// Enter among them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "spinner_model.h"
 
@@ -52,6 +57,54 @@ void checkInvariants(const glui::SpinnerModel &m, const Setup &s, const void *va
   check(m.caret() <= m.text().size() && m.anchor() <= m.text().size());
 }
 
+// The selection's and the clipboard's work, byte b from 0xE0 to 0xEF; some take the bytes
+// after it as their argument. Returns how many bytes it used.
+size_t edit(glui::SpinnerModel &m, uint8_t b, const uint8_t *next, size_t left) {
+  using glui::Key;
+  const Key moves[] = {Key::Left, Key::Right, Key::Home, Key::End};
+  const uint8_t arg = left > 0 ? next[0] : 0;
+  const size_t argUsed = left > 0 ? 1 : 0;
+  switch (b & 0x0F) {
+  case 0:
+  case 1:
+  case 2:
+  case 3:
+    m.key({moves[b & 3], 0, true, false});
+    return 0;
+  case 4:
+    m.key({Key::Character, 'a', false, true});
+    return 0;
+  case 5:
+    m.key({Key::Backspace, 0, false, true});
+    return 0;
+  case 6:
+    m.key({Key::Delete, 0, false, true});
+    return 0;
+  case 7:
+    m.eraseSelection();
+    return 0;
+  case 8: { // a paste of the next arg bytes, or as many as are left
+    const size_t n = std::min<size_t>(arg, left - argUsed);
+    m.insert(std::string(reinterpret_cast<const char *>(next + argUsed), n));
+    return argUsed + n;
+  }
+  case 9: // far more than a paste takes
+    m.insert(std::string(3 * glui::SpinnerModel::maxPaste, static_cast<char>(arg)));
+    return argUsed;
+  case 10: {
+    const uint8_t to = left > 1 ? next[1] : 0;
+    m.select(arg, to);
+    return std::min<size_t>(2, left);
+  }
+  case 11:
+    m.key(glui::keyFromCharacter(arg, false, true));
+    return argUsed;
+  default:
+    m.key(glui::keyFromCharacter(arg, true, false));
+    return argUsed;
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -68,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (size_t k = 1; k < size; ++k) {
     if (data[k] >= 0xF0)
       m.key({specialKeys[(data[k] - 0xF0) % specialCount]});
+    else if (data[k] >= 0xE0)
+      k += edit(m, data[k], data + k + 1, size - k - 1);
     else
       m.key(glui::keyFromCharacter(data[k]));
     checkInvariants(m, s, var);

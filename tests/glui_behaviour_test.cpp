@@ -826,6 +826,86 @@ TEST_F(Behaviour, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
   EXPECT_FALSE(panel.entryOpen());
 }
 
+// Every way an entry ends, for entries that are numbers and entries that are none: a
+// number is committed (an integer box rounding it), a text with no digit leaves the value
+// it had (it used to commit as 0: Velocity 0, the balls stopped; Radius 1). Each way but
+// Enter and the window's focus loss moves the focus on or takes it away.
+struct EntryEnd {
+  const char *what;
+  std::function<void(Behaviour &)> end;
+  int focusAfter; // 0 none, 1 the edited box, 2 the other
+};
+
+struct Entry {
+  bool inSpeed;      // else in Radius
+  const char *typed; // after Ctrl+A; empty: Ctrl+A and BackSpace
+  double value;
+};
+
+TEST_F(Behaviour, AnEntryEndsCommittedOrWithTheValueItHadHoweverItEnds) {
+  const EntryEnd ends[] = {
+      {"Enter", [](Behaviour &t) { t.key({Key::Enter}); }, 1},
+      {"the window's focus lost", [](Behaviour &t) { t.panel.windowLostFocus(); }, 1},
+      {"Tab", [](Behaviour &t) { t.key({Key::Tab}); }, 2},
+      {"a click in the picture", [](Behaviour &t) { t.send(Kind::ClickOutside); }, 0},
+      {"a press on its label",
+       [](Behaviour &t) {
+         const Spinner &s = t.panel.focused() == &t.speed ? t.speed : t.size;
+         t.send(Kind::Press, {s.x() + 2, box(s).y});
+       },
+       0},
+      {"a press in the panel's margin",
+       [](Behaviour &t) {
+         t.send(Kind::Press, {2, 2});
+       },
+       0},
+      {"a press in the other box",
+       [](Behaviour &t) {
+         t.send(Kind::Press, box(t.panel.focused() == &t.speed ? t.size : t.speed));
+       },
+       2},
+      {"the wheel over the other spinner",
+       [](Behaviour &t) {
+         t.send(Kind::Wheel, box(t.panel.focused() == &t.speed ? t.size : t.speed), 1);
+       },
+       2},
+  };
+  const Entry entries[] = {
+      {true, "12", 12},    {true, "1,25", 1.25}, {true, "", 3.5},    {true, "-", 3.5},
+      {true, ".", 3.5},    {true, "-.", 3.5},    {true, "50", 35},   {false, "12.5", 13},
+      {false, "50.7", 51}, {false, "1,2", 1},    {false, "-0.5", 1}, {false, "", 25},
+      {false, "-", 25},    {false, ".", 25},
+  };
+  for (const EntryEnd &end : ends) {
+    for (const Entry &entry : entries) {
+      SCOPED_TRACE(testing::Message()
+                   << '"' << entry.typed << "\" in " << (entry.inSpeed ? "Velocity" : "Radius")
+                   << ", " << end.what);
+      send(Kind::ClickOutside);
+      speed.setValue(3.5);
+      size.setValue(25);
+      clock += 1000;
+      Spinner &s = entry.inSpeed ? speed : size;
+      send(Kind::Press, box(s));
+      send(Kind::Release, box(s));
+      key(ctrlA);
+      if (*entry.typed)
+        type(entry.typed);
+      else
+        key({Key::Backspace});
+      ASSERT_TRUE(panel.entryOpen());
+      end.end(*this);
+      EXPECT_EQ(entry.inSpeed ? velocity : radius, static_cast<float>(entry.value));
+      const auto kind = entry.inSpeed ? glui::NumberKind::Float : glui::NumberKind::Int;
+      EXPECT_EQ(s.model().text(), glui::formatNumber(entry.value, kind)) << "shown again";
+      EXPECT_FALSE(panel.entryOpen());
+      const Spinner *other = entry.inSpeed ? &size : &speed;
+      const Spinner *focus[] = {nullptr, &s, other};
+      EXPECT_EQ(panel.focused(), focus[end.focusAfter]);
+    }
+  }
+}
+
 TEST(Reactions, MergeWithTheLaterOfferOrRequestWinning) {
   glui::Reaction a(true, false);
   a.clipboard = "1";
