@@ -1,13 +1,12 @@
 // The control panel of the real program, driven by real X input events and observed as a
-// user would: by its windows and what they show. The fixture, and the cases that the
+// user would, by its windows and what they show, and by the values it holds. The fixture, and the cases that the
 // Windows build passes too, are in support/program_panel.h and support/panel_cases.h.
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>

@@ -6,7 +6,9 @@
 #include "eventually.h"
 
 double ProgramValues::value(Which which) const {
-  return which == Velocity ? memory_.read<float>("velocity") : memory_.read<int>("radius");
+  if (which == Velocity)
+    return memory_.read<float>("velocity");
+  return memory_.read<int>("radius");
 }
 
 testing::AssertionResult ProgramValues::holds(Which which, double expected) const {
