@@ -1,6 +1,7 @@
 // The control panel of the real program, driven by real X input events and observed as a
-// user would, by its windows and what they show, and by the values it holds. The fixture, and the cases that the
-// Windows build passes too, are in support/program_panel.h and support/panel_cases.h.
+// user would, by its windows and what they show, and by the values it holds. The fixture,
+// and the cases that the Windows build passes too, are in support/program_panel.h and
+// support/panel_cases.h.
 
 #include <gtest/gtest.h>
 
