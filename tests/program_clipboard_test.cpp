@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "support/eventually.h"
 #include "support/program_panel.h"
@@ -227,6 +228,41 @@ TEST_F(Clipboard, StepsEnterAndTabTakeNeitherSelection) {
   EXPECT_TRUE(other.owns("PRIMARY"));
   EXPECT_TRUE(other.owns("CLIPBOARD"));
   EXPECT_EQ(selectionText("PRIMARY"), "keep");
+}
+
+// The toolkit looks at the X server while it owns a selection or an entry is open. Once
+// the entry is committed and other programs took both selections, a hidden program sleeps
+// again until something happens.
+TEST_F(Clipboard, OnceTheSelectionsAreTakenAndNoEntryIsOpenTheHiddenProgramSleeps) {
+  const auto wakeupsHidden = [&] {
+    const long before = program.wakeups();
+    std::this_thread::sleep_for(2s);
+    return program.wakeups() - before;
+  };
+  const auto hideAndSettle = [&] {
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    std::this_thread::sleep_for(1s);
+  };
+  emptyBox(Velocity);
+  input.type("4");
+  commit();
+  ASSERT_TRUE(holds(Velocity, 4));
+  clickInPanel(spots[Radius].boxX(), spots[Radius].boxY());
+  input.keyWith("Control_L", "a");
+  input.keyWith("Control_L", "c");
+  input.key("Escape");
+  clickBackground();
+  ASSERT_TRUE(eventually([&] { return selectionText("CLIPBOARD") == "25"; }));
+  hideAndSettle();
+  ASSERT_GE(wakeupsHidden(), 4) << "the toolkit keeps answering for the selections it owns";
+
+  other.own("PRIMARY", "elsewhere");
+  other.own("CLIPBOARD", "elsewhere");
+  std::this_thread::sleep_for(1s); // for the program to hear that it lost them
+  EXPECT_LE(wakeupsHidden(), 2) << "asleep";
+  XMapWindow(display, window);
+  XSync(display, False);
 }
 
 // Without a window manager the focus goes where a program sets it; under one, below.

@@ -45,6 +45,9 @@ public:
   // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
   long residentKiB() const { return statusField("VmRSS:"); }
   long peakResidentKiB() const { return statusField("VmHWM:"); }
+  // How often its main thread has gone to sleep and woken again so far: a program that
+  // sleeps until something happens does not count up.
+  long wakeups() const { return statusField("voluntary_ctxt_switches:"); }
 
   // Everything the process wrote to its standard output and error so far.
   std::string output() const;
