@@ -350,15 +350,29 @@ protected:
   std::unique_ptr<Program> manager;
 };
 
+enum class AwayBy { Minimising, ANewWindow, AltTab };
+
 TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIsActivated) {
   const struct {
     Which box;
     const char *typed;
     double value;
-    bool minimise; // or another window activated
-  } cases[] = {{Velocity, "12", 12, true}, {Radius, "64", 64, true}, {Velocity, "20", 20, false}};
+    AwayBy away;
+  } cases[] = {{Velocity, "12", 12, AwayBy::Minimising},
+               {Radius, "64", 64, AwayBy::Minimising},
+               {Velocity, "20", 20, AwayBy::ANewWindow},
+               {Radius, "33", 33, AwayBy::AltTab}};
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.typed) + (c.minimise ? " minimised" : " another window"));
+    const char *how[] = {" minimised", " a new window", " Alt+Tab"};
+    SCOPED_TRACE(std::string(c.typed) + how[static_cast<int>(c.away)]);
+    // Alt+Tab goes to a window that is there already; the window manager's switcher holds
+    // the keyboard meanwhile.
+    Window other = None;
+    if (c.away == AwayBy::AltTab) {
+      other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 200, 200, 0, 0, 0);
+      XMapWindow(display, other);
+      XSync(display, False);
+    }
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
     // that follow: they wait until the box shows the focus.
@@ -370,7 +384,8 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     ASSERT_TRUE(showsBeside(c.box, c.typed)) << "the keys reach the window";
     const double before = value(c.box);
     EXPECT_NE(before, c.value) << "not committed while typed";
-    if (c.minimise) {
+    switch (c.away) {
+    case AwayBy::Minimising:
       XIconifyWindow(display, window, DefaultScreen(display));
       XSync(display, False);
       ASSERT_TRUE(mapState(IsUnmapped)) << "minimised";
@@ -378,13 +393,32 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
       XMapWindow(display, window); // restored, as from a task bar
       XSync(display, False);
       ASSERT_TRUE(mapState(IsViewable)) << "restored";
-    } else {
-      const Window elsewhere =
-          XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 200, 200, 0, 0, 0);
-      XMapWindow(display, elsewhere); // a new window is activated
+      break;
+    case AwayBy::ANewWindow:
+      other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 200, 200, 0, 0, 0);
+      XMapWindow(display, other); // a new window is activated
       XSync(display, False);
       EXPECT_TRUE(holds(c.box, c.value));
-      XDestroyWindow(display, elsewhere);
+      break;
+    case AwayBy::AltTab:
+      // As a hand presses them: the window manager grabs the keyboard on Tab, and must
+      // see Alt let go after that.
+      input.keyDown("Alt_L");
+      std::this_thread::sleep_for(100ms);
+      input.key("Tab");
+      std::this_thread::sleep_for(100ms);
+      input.keyUp("Alt_L");
+      ASSERT_TRUE(eventually([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == other;
+      })) << "the other window has the focus";
+      EXPECT_TRUE(holds(c.box, c.value));
+      break;
+    }
+    if (other != None) {
+      XDestroyWindow(display, other);
       XSync(display, False);
     }
     ASSERT_TRUE(findSpotsWhenDrawn());
