@@ -107,6 +107,8 @@ void SelectionOwner::answer(const XSelectionRequestEvent &request) {
   const Offer &offer = found->second;
   if (offer.answer == Answer::Never)
     return;
+  if (offer.answer == Answer::Late)
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Atom targets = atom(display_, "TARGETS"), utf8 = atom(display_, "UTF8_STRING"),
              text = atom(display_, "TEXT");
   const Atom property = request.property != None ? request.property : request.target;

@@ -23,6 +23,7 @@ public:
     Latin1Only,  // the text as STRING; UTF8_STRING refused, as some older programs do
     Incremental, // the start of an incremental transfer (INCR), as for a large text
     Never,       // no answer at all, as from a program that hangs
+    Late,        // the text whole, but only after 300 ms, as from a busy program
   };
 
   SelectionOwner(); // on the display that DISPLAY names
