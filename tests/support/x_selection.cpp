@@ -69,6 +69,7 @@ void SelectionOwner::run() {
         XFree(name);
       }
     }
+    answerDue();
     awaitEvents(display_, std::chrono::milliseconds(5));
   }
 }
@@ -90,6 +91,36 @@ void SelectionOwner::takePending() {
 }
 
 void SelectionOwner::answer(const XSelectionRequestEvent &request) {
+  const auto found = offers_.find(request.selection);
+  if (found == offers_.end()) { // never its own: refused
+    answerWith(request, nullptr);
+    return;
+  }
+  const Offer &offer = found->second;
+  if (offer.answer == Answer::Never)
+    return;
+  if (offer.answer == Answer::Late) // answered later, while other requests are answered
+    due_.push_back({request,
+                    {offer.text, Answer::Whole},
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(300)});
+  else
+    answerWith(request, &offer);
+}
+
+void SelectionOwner::answerDue() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto d = due_.begin(); d != due_.end();) {
+    if (d->at <= now) {
+      answerWith(d->request, &d->offer);
+      d = due_.erase(d);
+    } else {
+      ++d;
+    }
+  }
+}
+
+// The answer with the offer's text, or a refusal without an offer.
+void SelectionOwner::answerWith(const XSelectionRequestEvent &request, const Offer *offer) {
   XEvent reply{};
   XSelectionEvent &notify = reply.xselection;
   notify.type = SelectionNotify;
@@ -98,17 +129,16 @@ void SelectionOwner::answer(const XSelectionRequestEvent &request) {
   notify.target = request.target;
   notify.time = request.time;
   notify.property = None;
-  const auto found = offers_.find(request.selection);
-  if (found == offers_.end()) { // never its own: refused
-    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-    XFlush(display_);
-    return;
-  }
-  const Offer &offer = found->second;
-  if (offer.answer == Answer::Never)
-    return;
-  if (offer.answer == Answer::Late)
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (offer)
+    fill(request, *offer, notify);
+  XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+  XFlush(display_);
+}
+
+// Writes the offer's text into the requestor's property, as far as the request's target and
+// the offer's way of answering allow, and names the property in the notification.
+void SelectionOwner::fill(const XSelectionRequestEvent &request, const Offer &offer,
+                          XSelectionEvent &notify) {
   const Atom targets = atom(display_, "TARGETS"), utf8 = atom(display_, "UTF8_STRING"),
              text = atom(display_, "TEXT");
   const Atom property = request.property != None ? request.property : request.target;
@@ -133,8 +163,6 @@ void SelectionOwner::answer(const XSelectionRequestEvent &request) {
     }
     notify.property = property;
   }
-  XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-  XFlush(display_);
 }
 
 std::optional<std::string> selectionText(const std::string &selection,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The other side of X's selections, as another program on the display plays it: one that
 // the user copied from (it owns CLIPBOARD or PRIMARY and answers requests for its text),
@@ -23,7 +24,7 @@ public:
     Latin1Only,  // the text as STRING; UTF8_STRING refused, as some older programs do
     Incremental, // the start of an incremental transfer (INCR), as for a large text
     Never,       // no answer at all, as from a program that hangs
-    Late,        // the text whole, but only after 300 ms, as from a busy program
+    Late,        // the text it had then, whole, but only 300 ms later, as from a busy program
   };
 
   SelectionOwner(); // on the display that DISPLAY names
@@ -43,13 +44,22 @@ private:
     std::string text;
     Answer answer;
   };
+  struct Due { // a late answer
+    XSelectionRequestEvent request;
+    Offer offer;
+    std::chrono::steady_clock::time_point at;
+  };
   void run();
   void takePending();
   void answer(const XSelectionRequestEvent &request);
+  void answerWith(const XSelectionRequestEvent &request, const Offer *offer);
+  void fill(const XSelectionRequestEvent &request, const Offer &offer, XSelectionEvent &notify);
+  void answerDue();
 
   Display *display_ = nullptr; // the thread's alone once it runs
   Window window_ = 0;
   std::map<Atom, Offer> offers_; // the thread's: what it owns or owned, by selection
+  std::vector<Due> due_;         // the thread's
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;             // over the two below
