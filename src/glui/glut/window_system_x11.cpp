@@ -26,7 +26,8 @@ struct Connection {
   Display *display = nullptr;
   Window own = None;     // owns the selections, receives the pastes' answers
   Window watched = None; // the top-level window whose focus is watched
-  Atom clipboard = None, utf8 = None, text = None, targets = None, incr = None, paste = None;
+  Atom clipboard = None, utf8 = None, text = None, targets = None, incr = None, paste = None,
+       stamp = None;
   std::optional<std::string> offered[2]; // what this program owns, a selection each
 };
 
@@ -68,6 +69,8 @@ Connection *open() {
   c->targets = XInternAtom(display, "TARGETS", False);
   c->incr = XInternAtom(display, "INCR", False);
   c->paste = XInternAtom(display, "GLUI_PASTE", False);
+  c->stamp = XInternAtom(display, "GLUI_TIME", False);
+  XSelectInput(display, c->own, PropertyChangeMask); // for the server's time, below
   connection = c;
   previousHandler = XSetErrorHandler(onError);
   return c;
@@ -179,13 +182,27 @@ bool handleEvents(Connection &c) {
   return lost;
 }
 
-// Waits for the answer to the paste's request, at most until the deadline.
-bool awaitAnswer(Connection &c, Atom selection, std::chrono::steady_clock::time_point deadline,
-                 XSelectionEvent &answer) {
+// The server's time now, from the change it reports of a property of the toolkit's window:
+// a request stamped with it is told from an earlier one by its answer, which carries it.
+Time serverTime(Connection &c) {
+  XChangeProperty(c.display, c.own, c.stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent e;
+  do // the other changes of the window's properties (a paste's answers) mean nothing now
+    XWindowEvent(c.display, c.own, PropertyChangeMask, &e);
+  while (e.xproperty.atom != c.stamp);
+  return e.xproperty.time;
+}
+
+// Waits for the answer to the paste's request, at most until the deadline. An answer to an
+// earlier request, which its owner sent too late, is passed over; so is one that carries
+// no time (CurrentTime), which an owner should not send.
+bool awaitAnswer(Connection &c, Atom selection, Atom target, Time stamp,
+                 std::chrono::steady_clock::time_point deadline, XSelectionEvent &answer) {
   for (;;) {
     XEvent e;
     while (XCheckTypedWindowEvent(c.display, c.own, SelectionNotify, &e))
-      if (e.xselection.selection == selection) {
+      if (e.xselection.selection == selection && e.xselection.target == target &&
+          e.xselection.time == stamp) {
         answer = e.xselection;
         return true;
       }
@@ -200,12 +217,12 @@ bool awaitAnswer(Connection &c, Atom selection, std::chrono::steady_clock::time_
 
 // The selection's text in the given form (UTF8_STRING or STRING), or none when the owner
 // refuses it, sends it in parts or does not answer by the deadline.
-std::optional<std::string> request(Connection &c, Atom selection, Atom target,
+std::optional<std::string> request(Connection &c, Atom selection, Atom target, Time stamp,
                                    std::chrono::steady_clock::time_point deadline) {
-  XConvertSelection(c.display, selection, target, c.paste, c.own, CurrentTime);
+  XConvertSelection(c.display, selection, target, c.paste, c.own, stamp);
   XFlush(c.display);
   XSelectionEvent answer{};
-  if (!awaitAnswer(c, selection, deadline, answer) || answer.property == None)
+  if (!awaitAnswer(c, selection, target, stamp, deadline, answer) || answer.property == None)
     return std::nullopt;
   Atom type = None;
   int format = 0;
@@ -256,12 +273,14 @@ std::string take(Selection selection) {
     return firstCharacters(*offered);
   // A late answer to an earlier paste is not this one's.
   XEvent stale;
-  while (XCheckTypedWindowEvent(c->display, c->own, SelectionNotify, &stale)) {
+  while (XCheckTypedWindowEvent(c->display, c->own, SelectionNotify, &stale) ||
+         XCheckTypedWindowEvent(c->display, c->own, PropertyNotify, &stale)) {
   }
   const auto deadline = std::chrono::steady_clock::now() + pasteWait;
-  std::optional<std::string> text = request(*c, atom, c->utf8, deadline);
+  const Time stamp = serverTime(*c);
+  std::optional<std::string> text = request(*c, atom, c->utf8, stamp, deadline);
   if (!text) // an owner of older ways may offer Latin-1 only
-    text = request(*c, atom, XA_STRING, deadline);
+    text = request(*c, atom, XA_STRING, stamp, deadline);
   return text ? firstCharacters(*text) : std::string();
 }
 
