@@ -81,9 +81,11 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
       {"no owner", Velocity, PasteBy::CtrlV, "", Answer::Whole, false, ".5", 0.5},
       {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, ".5", 35},
       {"9 as Latin-1 only", Velocity, PasteBy::CtrlV, "9", Answer::Latin1Only, true, ".5", 9.5},
-      // Given up after 200 ms; the late answer goes nowhere, not into the next paste.
-      {"an answer too late", Velocity, PasteBy::CtrlV, "27", Answer::Late, true, ".5", 0.5},
-      {"6 after the late one", Velocity, PasteBy::CtrlV, "6", Answer::Whole, true, ".5", 6.5},
+      // Given up after 200 ms. Its answers come at the next paste's request, before that
+      // one's own: they are not that paste's.
+      {"no answer in time", Velocity, PasteBy::CtrlV, "27", Answer::Held, true, ".5", 0.5},
+      {"6 after the late answers", Velocity, PasteBy::CtrlV, "6", Answer::AfterHeld, true, ".5",
+       6.5},
       {"12 into Radius", Radius, PasteBy::CtrlV, "12", Answer::Whole, true, "", 12},
       {"40 into Radius", Radius, PasteBy::MiddleClick, "40", Answer::Whole, true, "", 40},
       {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "", 1},

@@ -69,7 +69,6 @@ void SelectionOwner::run() {
         XFree(name);
       }
     }
-    answerDue();
     awaitEvents(display_, std::chrono::milliseconds(5));
   }
 }
@@ -99,24 +98,17 @@ void SelectionOwner::answer(const XSelectionRequestEvent &request) {
   const Offer &offer = found->second;
   if (offer.answer == Answer::Never)
     return;
-  if (offer.answer == Answer::Late) // answered later, while other requests are answered
-    due_.push_back({request,
-                    {offer.text, Answer::Whole},
-                    std::chrono::steady_clock::now() + std::chrono::milliseconds(300)});
-  else
-    answerWith(request, &offer);
-}
-
-void SelectionOwner::answerDue() {
-  const auto now = std::chrono::steady_clock::now();
-  for (auto d = due_.begin(); d != due_.end();) {
-    if (d->at <= now) {
-      answerWith(d->request, &d->offer);
-      d = due_.erase(d);
-    } else {
-      ++d;
-    }
+  if (offer.answer == Answer::Held) {
+    held_.push_back({request, {offer.text, Answer::Whole}});
+    return;
   }
+  if (offer.answer == Answer::AfterHeld) {
+    for (const Held &h : held_)
+      answerWith(h.request, &h.offer);
+    held_.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  answerWith(request, &offer);
 }
 
 // The answer with the offer's text, or a refusal without an offer.

@@ -24,7 +24,10 @@ public:
     Latin1Only,  // the text as STRING; UTF8_STRING refused, as some older programs do
     Incremental, // the start of an incremental transfer (INCR), as for a large text
     Never,       // no answer at all, as from a program that hangs
-    Late,        // the text it had then, whole, but only 300 ms later, as from a busy program
+    Held,        // an answer only once a request comes for an offer that sends the held
+                 // ones: too late, as from a busy program
+    AfterHeld,   // first the answers held until then, with their old text, and 50 ms later
+                 // its own, whole
   };
 
   SelectionOwner(); // on the display that DISPLAY names
@@ -44,22 +47,20 @@ private:
     std::string text;
     Answer answer;
   };
-  struct Due { // a late answer
+  struct Held {
     XSelectionRequestEvent request;
-    Offer offer;
-    std::chrono::steady_clock::time_point at;
+    Offer offer; // as it was when asked
   };
   void run();
   void takePending();
   void answer(const XSelectionRequestEvent &request);
   void answerWith(const XSelectionRequestEvent &request, const Offer *offer);
   void fill(const XSelectionRequestEvent &request, const Offer &offer, XSelectionEvent &notify);
-  void answerDue();
 
   Display *display_ = nullptr; // the thread's alone once it runs
   Window window_ = 0;
   std::map<Atom, Offer> offers_; // the thread's: what it owns or owned, by selection
-  std::vector<Due> due_;         // the thread's
+  std::vector<Held> held_;       // the thread's
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;             // over the two below
