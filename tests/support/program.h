@@ -39,7 +39,7 @@ public:
   double cpuSeconds() const;
 
   // The processor time it takes over the next span of wall time, per second of it: 1 is
-  // one core kept busy.
+  // one core kept busy. All its threads, to the nanosecond where the kernel counts so.
   double cpuShareOver(std::chrono::milliseconds span) const;
 
   // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
