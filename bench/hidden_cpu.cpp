@@ -52,11 +52,9 @@ int main(int argc, char **argv) {
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   std::printf("uncovered:     %.3f s per second\n", program.cpuShareOver(span));
 
-  // The toolkit's timer runs, at most 20 times a second, while an entry is open (the
-  // window's focus loss would commit it) and while the program owns a selection (others
-  // may ask for it). The figures below are that cost while nothing is drawn, over a span
-  // long enough for the process's clock, which counts in ticks of 10 ms, to show it.
-  const auto longSpan = 6 * span;
+  // The toolkit's timer runs, 5 times a second, while an entry is open (the window's focus
+  // loss would commit it) and while the program owns a selection (others may ask for it).
+  // The figures below are that cost while nothing is drawn.
   const std::vector<Window> panels = childrenOf(display, window);
   const std::vector<SpinnerSpot> spots = panels.size() == 1
                                              ? findSpinners(capture(display, panels.front()))
@@ -77,7 +75,7 @@ int main(int argc, char **argv) {
   input.type("1"); // "3.51", not committed
   const Window coverEntry = coverPart(display, window, -10, -10, g.width + 20, g.height + 20);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("covered, an entry open:  %.5f s per second\n", program.cpuShareOver(longSpan));
+  std::printf("covered, an entry open:  %.5f s per second\n", program.cpuShareOver(span));
   const bool stillOpen = memory.read<float>("velocity") == 3.5f;
   XDestroyWindow(display, coverEntry);
   XSync(display, False);
@@ -103,7 +101,7 @@ int main(int argc, char **argv) {
   XUnmapWindow(display, window);
   XSync(display, False);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  std::printf("unmapped, selections owned: %.5f s per second\n", program.cpuShareOver(longSpan));
+  std::printf("unmapped, selections owned: %.5f s per second\n", program.cpuShareOver(span));
   XMapWindow(display, window);
   XSync(display, False);
   return 0;

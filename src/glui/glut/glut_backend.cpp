@@ -174,10 +174,11 @@ void dispatchIdle() {
 // The window system beyond GLUT (window_system.h) is served from a timer, which runs only
 // while it wants serving: while a text is offered to other programs, and while an entry is
 // open, when a loss of the window's focus commits it. Otherwise nothing wakes the program.
-// Each wake costs the process a switch in and out whatever it then does (some 80 us on a
-// virtual machine): 8 a second keep a hidden program under a thousandth of a core, and
-// still commit an entry, or answer another program's paste, within an eighth of a second.
-constexpr unsigned windowSystemPeriod = 125; // ms
+// Each wake costs the process a switch in and out whatever it then does (some 80 us on an
+// idle virtual machine, more on a busy one): 5 a second keep a hidden program well under a
+// thousandth of a core, and still commit an entry, or answer another program's paste,
+// within a fifth of a second.
+constexpr unsigned windowSystemPeriod = 200; // ms
 bool windowSystemTimer = false;              // one is set
 bool focusWatched = false;
 
