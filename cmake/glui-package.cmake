@@ -12,9 +12,15 @@ include(CMakePackageConfigHelpers)
 # with its layers' folders as the layers' targets export them.
 set(glui_package_sources)
 set(glui_layer_dirs)
-foreach(part glui glui_glut glui_behaviour glui_values)
+set(glui_layers glui glui_glut glui_behaviour glui_values)
+set(glui_package_links) # what the layers link beyond each other
+foreach(part IN LISTS glui_layers)
   get_target_property(part_dir ${part} SOURCE_DIR)
   get_target_property(part_sources ${part} SOURCES)
+  get_target_property(part_links ${part} LINK_LIBRARIES)
+  if(part_links)
+    list(APPEND glui_package_links ${part_links})
+  endif()
   foreach(source IN LISTS part_sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${part_dir})
     list(APPEND glui_package_sources ${source})
@@ -25,6 +31,14 @@ foreach(part glui glui_glut glui_behaviour glui_values)
   endif()
 endforeach()
 get_target_property(glui_dir glui SOURCE_DIR)
+list(REMOVE_ITEM glui_package_links ${glui_layers} project_options)
+list(REMOVE_DUPLICATES glui_package_links)
+# Where the toolkit talks to X through Xlib, a program linking the static library needs it.
+if(X11::X11 IN_LIST glui_package_links)
+  set(glui_find_x11 "find_dependency(X11) # the static library talks to X through Xlib")
+else()
+  set(glui_find_x11 "")
+endif()
 
 foreach(kind SHARED STATIC)
   if(kind STREQUAL SHARED)
@@ -41,9 +55,9 @@ foreach(kind SHARED STATIC)
   target_include_directories(${target}
     PUBLIC $<BUILD_INTERFACE:${glui_dir}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
     PRIVATE ${glui_layer_dirs})
-  # The header includes GL's and GLU's; the library itself is built on GLUT.
+  # The header includes GL's and GLU's; the library itself is built on GLUT (and Xlib on X).
   target_link_libraries(${target} PUBLIC OpenGL::GL OpenGL::GLU
-                        PRIVATE GLUT::GLUT $<BUILD_INTERFACE:project_options>)
+                        PRIVATE ${glui_package_links} $<BUILD_INTERFACE:project_options>)
 endforeach()
 
 set(glui_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/glui)

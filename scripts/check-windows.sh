@@ -7,7 +7,9 @@
 #   scripts/check-windows.sh --panel  and then the panel, under Wine's X11 driver with the
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
-#                                     a value, a typed entry commits.
+#                                     a value, a typed entry commits, Ctrl+V and Ctrl+C
+#                                     go through the clipboard, and the window losing
+#                                     the keyboard focus commits an entry.
 # First the download, without running it (scripts/check-windows-download.sh says what it
 # holds the zip to). The checks under Wine run the program as a Windows user has it:
 # unpacked from the zip into the fresh prefix, with no DLL beside it. It installs what is

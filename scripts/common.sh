@@ -9,7 +9,8 @@ run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-d
 # On top of those, to build and run the tests, the fuzz targets and the benchmarks, and to
 # check the code's health (rsvg-convert draws the icon again for its test).
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev clang
-  libclang-rt-14-dev clang-format clang-tidy shellcheck valgrind librsvg2-bin)
+  libclang-rt-14-dev clang-format clang-tidy shellcheck valgrind librsvg2-bin
+  openbox)
 # To make the Debian packages and check them: dpkg-buildpackage and debhelper, lintian and
 # appstreamcli, and the tools that build and test them in fresh Debian systems.
 package_packages=(dpkg-dev debhelper lintian appstream)

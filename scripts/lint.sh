@@ -62,7 +62,12 @@ tidy() {
     xargs -P "$(nproc)" -n 1 clang-tidy -p "$database" --quiet "${arguments[@]}" 2>&1 |
     { grep -v '^[0-9]* warnings\? generated\.$' || true; }
 }
-mapfile -t built < <(git ls-files "${checked[@]}" ':!src/webgl/*' ':!src/page/*' ':!tests/web/*') # web: below
+# The files this system's build leaves out (the toolkit's window system for Windows, or for
+# none) are not checked: clang-tidy would guess their flags without their headers.
+mapfile -t built < <(git ls-files "${checked[@]}" ':!src/webgl/*' ':!src/page/*' ':!tests/web/*' | # web: below
+  while read -r file; do
+    if grep -qF "\"file\": \"$PWD/$file\"" "$lint_builds/release/compile_commands.json"; then echo "$file"; fi
+  done)
 tidy "$lint_builds/release" -- "${built[@]}"
 mapfile -t fuzzed < <(git ls-files 'fuzz/*.cpp')
 tidy "$lint_builds/fuzz" -- "${fuzzed[@]}"

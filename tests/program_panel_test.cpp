@@ -1,16 +1,23 @@
 // The control panel of the real program, driven by real X input events and observed as a
-// user would: by its windows and what they show. The fixture, and the cases that the
-// Windows build passes too, are in support/program_panel.h and support/panel_cases.h.
+// user would, by its windows and what they show, and by the values it holds. The fixture,
+// and the cases that the Windows build passes too, are in support/program_panel.h and
+// support/panel_cases.h.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/eventually.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
+#include "support/program_values.h"
+#include "support/x_selection.h"
 
 namespace {
 
@@ -20,6 +27,8 @@ using namespace std::chrono_literals;
 class Panel : public ProgramPanel {
 protected:
   Panel() : ProgramPanel({programPath(), {}, 30, PanelPlace::OwnXWindow}) {}
+
+  const ProgramValues values{program.pid(), programPath()};
 
   // Waits until the picture has changed this many times: frames drawn while the balls
   // move, and so passes of the program's loop.
@@ -94,6 +103,10 @@ TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
       {Radius, "4x2", "Return", "42"},
       {Radius, "7", "Escape", "42"},
       {Radius, "4.2", "Return", "4"},
+      {Radius, "12.5", "Return", "13"},
+      {Radius, "50.7", "Return", "51"},
+      {Radius, "1,2", "Return", "1"},
+      {Radius, "99.5", "Tab", "100"},
   };
   for (const EntryCase &e : cases) {
     SCOPED_TRACE(std::string(e.keys).substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
@@ -428,6 +441,147 @@ TEST_F(Panel, TheWheelOverThePictureLeavesAnEntryOpen) {
   input.key("Return");
   clickBackground();
   EXPECT_TRUE(shows(Radius, "70"));
+}
+
+// An arrow or the wheel leaves its spinner's box with the keyboard focus and its text
+// selected, so that what is typed next replaces the value and Up and Down step it.
+TEST_F(Panel, AnArrowClickOrTheWheelLeavesTheKeyboardFocusInItsBox) {
+  const struct {
+    const char *what;
+    Which box;
+    std::vector<std::string> keys; // after the arrow or the wheel
+    double value;
+  } cases[] = {
+      {"Velocity's box, then its up arrow", Velocity, {"7", "Return", "Up", "Up", "Up"}, 7.13125},
+      {"the wheel over Radius, unfocused", Radius, {"4", "Return", "Up"}, 5},
+      {"Radius's down arrow, Velocity's entry open", Radius, {"9", "Return", "Down", "Down"}, 7},
+  };
+  clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
+  clickArrow(Velocity, true);
+  ASSERT_TRUE(values.holds(Velocity, 3.54375));
+  pressKeys(cases[0].keys);
+  EXPECT_TRUE(values.holds(Velocity, cases[0].value)) << cases[0].what;
+  clickBackground();
+
+  input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 1);
+  ASSERT_TRUE(values.holds(Radius, 26));
+  pressKeys(cases[1].keys);
+  EXPECT_TRUE(values.holds(Radius, cases[1].value)) << cases[1].what;
+  clickBackground();
+
+  clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
+  input.key("End");
+  input.type("1"); // "7.131251", not committed yet
+  clickArrow(Radius, false);
+  ASSERT_TRUE(values.holds(Radius, 4));
+  EXPECT_TRUE(values.holds(Velocity, 7.131251)) << "the other box's entry committed";
+  pressKeys(cases[2].keys);
+  EXPECT_TRUE(values.holds(Radius, cases[2].value)) << cases[2].what;
+  EXPECT_TRUE(shows(Radius, "7"));
+}
+
+// A text with no digit is no number: the box shows its value again and the program keeps
+// it, where it used to be read as 0 and clamped to the lower limit.
+TEST_F(Panel, AnEmptiedBoxOrOneWithoutADigitKeepsTheValue) {
+  const struct {
+    Which box;
+    std::vector<std::string> keys; // in the focused box, before the commit
+    const char *commitKey;
+  } cases[] = {
+      {Velocity, {"Ctrl+a", "BackSpace"}, "Return"}, // emptied
+      {Radius, {"Ctrl+a", "BackSpace"}, "Return"},
+      {Velocity, {"Ctrl+a", "Delete"}, "Tab"},
+      {Velocity, {"Ctrl+a", "-"}, "Return"}, // a lone minus
+      {Radius, {"Ctrl+a", "-"}, "Return"},
+      {Velocity, {"Ctrl+a", "."}, "Return"}, // a lone point
+      {Velocity, {"Ctrl+a", "-."}, "Return"},
+      {Radius, {"Ctrl+a", ","}, "Return"},
+      {Radius, {"End", "Ctrl+BackSpace"}, nullptr},
+  };
+  for (const auto &c : cases) {
+    std::string trace = c.commitKey ? c.commitKey : "a click";
+    for (const std::string &k : c.keys)
+      trace += " " + k;
+    SCOPED_TRACE(trace);
+    clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
+    pressKeys(c.keys);
+    if (c.commitKey)
+      input.key(c.commitKey);
+    clickBackground();
+    EXPECT_TRUE(shows(c.box, c.box == Velocity ? "3.5" : "25"));
+    EXPECT_TRUE(values.holds(c.box, c.box == Velocity ? 3.5 : 25));
+  }
+  EXPECT_TRUE(framesDrawn(2)) << "the balls still move";
+}
+
+// The first click into a box puts the caret where it lands, as the next clicks do; only
+// Tab, an arrow and the wheel select the whole text by themselves.
+TEST_F(Panel, TheFirstClickIntoABoxPutsTheCaretWhereItLands) {
+  const SpinnerSpot &v = spots[Velocity];
+  const struct {
+    const char *what;
+    int x; // in the box, after the text or before it
+    bool otherFocused;
+    const char *typed;
+    double value;
+  } cases[] = {
+      {"after the text", v.right - 2, false, "2", 3.52},
+      {"before the text", v.left + 1, false, "1", 13.52},
+      {"after the text, Radius focused", v.right - 2, true, "4", 13.524},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherFocused)
+      clickInPanel(spots[Radius].boxX(), spots[Radius].boxY());
+    clickInPanel(c.x, v.boxY());
+    input.type(c.typed);
+    input.key("Return");
+    clickBackground();
+    EXPECT_TRUE(values.holds(Velocity, c.value));
+  }
+}
+
+// A stopped process, a busy machine: the pass that comes after takes no more steps than
+// the hold's rate allows in 50 ms, instead of the whole stall's worth at once.
+TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
+  enter(Velocity, "0.5"); // far below the limit: a burst would not be cut off there
+  ASSERT_TRUE(values.holds(Velocity, 0.5));
+  const double step = 35.0 / 800;
+  // The hold's rate: 20 steps a second after 0.4 s, four times as many each second on.
+  const auto rateAfter = [](std::chrono::duration<double> held) {
+    return std::min(1000.0, 20 * std::pow(4.0, held.count() - 0.4));
+  };
+  const struct {
+    std::chrono::milliseconds into, stopped; // the stop, that far into the hold
+  } cases[] = {{1400ms, 800ms}, {900ms, 1500ms}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.into.count()) + " ms into the hold");
+    input.moveTo(panel, spots[Velocity].arrowX(), spots[Velocity].upY());
+    const auto pressed = std::chrono::steady_clock::now();
+    input.press();
+    std::this_thread::sleep_for(c.into);
+    ASSERT_EQ(kill(program.pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(c.stopped);
+    const double before = values.value(Velocity); // the process stopped: it holds still
+    const auto resumed = std::chrono::steady_clock::now();
+    kill(program.pid(), SIGCONT);
+    std::this_thread::sleep_for(30ms); // passes of the program's loop, a few frames
+    kill(program.pid(), SIGSTOP);
+    const auto stoppedAgain = std::chrono::steady_clock::now();
+    const double after = values.value(Velocity);
+    kill(program.pid(), SIGCONT);
+    input.release();
+    // What a hold at its fastest so far may do from the pass after the stop on: one pass of
+    // 50 ms' worth, then the time it ran, with a step to spare for one that carries a
+    // fraction over.
+    const double running = std::chrono::duration<double>(stoppedAgain - resumed).count();
+    const double allowed = rateAfter(stoppedAgain - pressed) * (0.05 + running) + 2;
+    EXPECT_LE((after - before) / step, allowed)
+        << "from " << before << " to " << after << " in " << running << " s running";
+    EXPECT_LT(after, 35) << "not at the limit";
+    enter(Velocity, "0.5");
+    ASSERT_TRUE(values.holds(Velocity, 0.5));
+  }
 }
 
 } // namespace

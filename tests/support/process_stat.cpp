@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -28,4 +29,24 @@ std::optional<ProcessStat> processStat(pid_t pid) {
   s.cpuSeconds = (std::stod(fields[utime]) + std::stod(fields[stime])) /
                  static_cast<double>(sysconf(_SC_CLK_TCK));
   return s;
+}
+
+std::optional<double> runSeconds(pid_t pid) {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+  if (error)
+    return std::nullopt;
+  double nanoseconds = 0;
+  bool any = false;
+  for (const auto &task : tasks) {
+    std::ifstream in(task.path() / "schedstat");
+    double onCpu = 0; // the first field: time spent running
+    if (in >> onCpu) {
+      nanoseconds += onCpu;
+      any = true;
+    }
+  }
+  if (!any)
+    return std::nullopt;
+  return nanoseconds / 1e9;
 }

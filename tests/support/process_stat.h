@@ -12,3 +12,7 @@ struct ProcessStat {
 
 // None once the process has ended and been waited for.
 std::optional<ProcessStat> processStat(pid_t pid);
+
+// The time its threads have run so far, in seconds, to the nanosecond as the scheduler
+// counts it (/proc/PID/task/*/schedstat); none where the kernel does not count it.
+std::optional<double> runSeconds(pid_t pid);

@@ -154,11 +154,15 @@ double Program::cpuSeconds() const {
 }
 
 double Program::cpuShareOver(std::chrono::milliseconds span) const {
-  const double cpuBefore = cpuSeconds();
+  // The scheduler's count where the kernel keeps one: the clock of processor time counts in
+  // ticks of 10 ms, too coarse for a program that wakes for a moment a few times a second.
+  const bool precise = runSeconds(pid_).has_value();
+  const auto used = [&] { return precise ? runSeconds(pid_).value_or(0) : cpuSeconds(); };
+  const double before = used();
   const auto wallBefore = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(span); // the span measured, not a wait for anything
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-  return (cpuSeconds() - cpuBefore) / wall.count();
+  return (used() - before) / wall.count();
 }
 
 std::string Program::output() const {

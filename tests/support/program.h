@@ -39,12 +39,15 @@ public:
   double cpuSeconds() const;
 
   // The processor time it takes over the next span of wall time, per second of it: 1 is
-  // one core kept busy.
+  // one core kept busy. All its threads, to the nanosecond where the kernel counts so.
   double cpuShareOver(std::chrono::milliseconds span) const;
 
   // Its resident memory now and at its peak so far, in KiB, as /proc reports them.
   long residentKiB() const { return statusField("VmRSS:"); }
   long peakResidentKiB() const { return statusField("VmHWM:"); }
+  // How often its main thread has gone to sleep and woken again so far: a program that
+  // sleeps until something happens does not count up.
+  long wakeups() const { return statusField("voluntary_ctxt_switches:"); }
 
   // Everything the process wrote to its standard output and error so far.
   std::string output() const;

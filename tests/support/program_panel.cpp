@@ -1,6 +1,7 @@
 #include "program_panel.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "eventually.h"
 #include "x_window.h"
@@ -73,6 +74,29 @@ testing::AssertionResult ProgramPanel::shows(Which which, const std::string &tex
   return testing::AssertionFailure() << message;
 }
 
+testing::AssertionResult ProgramPanel::showsBeside(Which which, const std::string &text,
+                                                   std::chrono::milliseconds limit) {
+  // The caret is the one thing in a box as tall as this; the characters are shorter.
+  constexpr int caretHeight = 12;
+  const SpinnerSpot &box = spots[which];
+  const auto withoutCaret = [&] {
+    Capture c = panelPicture();
+    for (int x = box.left; x <= box.right && c.height > box.bottom; ++x) {
+      int dark = 0;
+      for (int y = box.top; y <= box.bottom; ++y)
+        dark += c.at(x, y) == 0;
+      if (dark >= caretHeight)
+        for (int y = box.top; y <= box.bottom; ++y)
+          c.pixels[static_cast<size_t>(y) * c.width + x] = 0xffffff;
+    }
+    return c;
+  };
+  std::string message;
+  if (eventually([&] { return boxShows(withoutCaret(), box, text, &message); }, limit))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << message;
+}
+
 void ProgramPanel::selectAllIn(Which which) {
   clickInPanel(spots[which].boxX(), spots[which].boxY());
   input.keyWith("Control_L", "a");
@@ -84,6 +108,25 @@ void ProgramPanel::enter(Which which, const std::string &keys, const char *commi
   if (commitKey)
     input.key(commitKey);
   clickBackground();
+}
+
+void ProgramPanel::emptyBox(Which which) {
+  clickInPanel(spots[which].boxX(), spots[which].boxY());
+  input.key("End");
+  for (int k = 0; k < 12; ++k) // more than any value shown has characters
+    input.key("BackSpace");
+}
+
+void ProgramPanel::pressKeys(const std::vector<std::string> &steps) {
+  for (const std::string &step : steps) {
+    const std::size_t plus = step.find('+');
+    if (step.rfind("Shift+", 0) == 0 || step.rfind("Ctrl+", 0) == 0)
+      input.keyWith(step[0] == 'S' ? "Shift_L" : "Control_L", step.substr(plus + 1).c_str());
+    else if (!step.empty() && std::isupper(static_cast<unsigned char>(step[0])))
+      input.key(step.c_str());
+    else
+      input.type(step);
+  }
 }
 
 void ProgramPanel::clickBackground() { clickInPanel(geometryOf(display, panel).width - 4, 3); }

@@ -58,11 +58,21 @@ protected:
   testing::AssertionResult shows(Which which, const std::string &text,
                                  std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+  // The same, with any caret in the box left out: while an entry is open.
+  testing::AssertionResult showsBeside(Which which, const std::string &text,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+
   // Clicks into the box and selects all its text with Ctrl+A, types over it and commits
   // with a key, or with a click on the panel's background when commitKey is null.
   void enter(Which which, const std::string &keys, const char *commitKey = "Return");
   // A click into the box and Ctrl+A: its text selected, to be typed over.
   void selectAllIn(Which which);
+  // Focuses the box and deletes its text key by key, which selects nothing.
+  void emptyBox(Which which);
+  // Presses keys as a user does, one step each: "Shift+Home" and "Ctrl+a" with their
+  // modifier held, "End" or any key by its X name (which starts with a capital), and
+  // anything else typed as text ("12.5", "-").
+  void pressKeys(const std::vector<std::string> &steps);
   // A click on the panel away from any control, which takes the focus away.
   void clickBackground();
   void clickArrow(Which which, bool up);

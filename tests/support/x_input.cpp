@@ -36,6 +36,12 @@ void XInput::click(Window window, int x, int y) {
   release();
 }
 
+void XInput::clickWith(int button, Window window, int x, int y) {
+  moveTo(window, x, y);
+  press(button);
+  release(button);
+}
+
 void XInput::wheel(Window window, int x, int y, int notches) {
   moveTo(window, x, y);
   const int button = notches > 0 ? 4 : 5;
@@ -50,15 +56,15 @@ void XInput::key(const char *keysym) {
   keyUp(keysym);
 }
 
-void XInput::keyDown(const char *keysym) { fakeKey(keysym, True); }
-
-void XInput::keyUp(const char *keysym) { fakeKey(keysym, False); }
-
 void XInput::keyWith(const char *modifier, const char *keysym) {
   keyDown(modifier);
   key(keysym);
   keyUp(modifier);
 }
+
+void XInput::keyDown(const char *keysym) { fakeKey(keysym, True); }
+
+void XInput::keyUp(const char *keysym) { fakeKey(keysym, False); }
 
 void XInput::fakeKey(const char *keysym, int down) {
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
@@ -71,6 +77,6 @@ void XInput::fakeKey(const char *keysym, int down) {
 void XInput::type(const std::string &text) {
   for (char c : text) {
     const std::string one(1, c);
-    key(c == '.' ? "period" : c == '-' ? "minus" : one.c_str());
+    key(c == '.' ? "period" : c == '-' ? "minus" : c == ',' ? "comma" : one.c_str());
   }
 }

@@ -14,6 +14,8 @@ public:
   void press(int button = 1);
   void release(int button = 1);
   void click(Window window, int x, int y);
+  // A click of another button: 2 is the middle one.
+  void clickWith(int button, Window window, int x, int y);
   // Mouse wheel notches over a point: positive turns up, negative down.
   void wheel(Window window, int x, int y, int notches);
   // Presses and releases a key by its X keysym name: "5", "period", "Return", "Up"...
@@ -21,9 +23,9 @@ public:
   // A key held down and let go, for modifiers.
   void keyDown(const char *keysym);
   void keyUp(const char *keysym);
-  // A key pressed while a modifier is held: keyWith("Control_L", "a").
+  // A key pressed while a modifier is held: ("Control_L", "v"), ("Shift_L", "Insert")...
   void keyWith(const char *modifier, const char *keysym);
-  // Types the text with the keys that make its characters (digits, '.', '-', letters).
+  // Types the text with the keys that make its characters (digits, '.', ',', '-', letters).
   void type(const std::string &text);
 
 private:

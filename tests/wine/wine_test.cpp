@@ -17,6 +17,7 @@
 #include "support/eventually.h"
 #include "support/program.h"
 #include "support/program_panel.h"
+#include "support/x_selection.h"
 
 namespace {
 

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h> // as freeglut's header includes it, without min and max
+#endif
+
 #include "current_window.h"
+#include "window_system.h"
 
 namespace glui {
 
@@ -93,12 +98,13 @@ void onWheel(int, int direction, int x, int y) {
 // GLUT tells the modifiers held only within the callback that reports the key.
 bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
 bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
-// Under Windows Ctrl+Backspace arrives as character 127, which X gives the Delete key;
-// Windows reports Delete as a special key.
+// Under Windows freeglut gives the Delete key as character 127, as X does, and
+// Ctrl+Backspace arrives as the same character: with Ctrl held, only the key's state as
+// the message was sent tells the two apart.
 Keystroke decodeCharacter(unsigned char key) {
   Keystroke k = keyFromCharacter(key, shiftHeld(), ctrlHeld());
 #ifdef _WIN32
-  if (key == 127)
+  if (key == 127 && k.ctrl && (GetKeyState(VK_DELETE) & 0x8000) == 0)
     k.key = Key::Backspace;
 #endif
   return k;
@@ -165,6 +171,62 @@ void dispatchIdle() {
   updateIdle(); // a released arrow may leave nothing to serve
 }
 
+// The window system beyond GLUT (window_system.h) is served from a timer, which runs only
+// while it wants serving: while a text is offered to other programs, and while an entry is
+// open, when a loss of the window's focus commits it. Otherwise nothing wakes the program.
+// Each wake costs the process a switch in and out whatever it then does (some 80 us on an
+// idle virtual machine, more on a busy one): 5 a second keep a hidden program well under a
+// thousandth of a core, and still commit an entry, or answer another program's paste,
+// within a fifth of a second.
+constexpr unsigned windowSystemPeriod = 200; // ms
+bool windowSystemTimer = false;              // one is set
+bool focusWatched = false;
+
+void updateWindowSystem();
+
+// GLUT's top-level window that holds the window.
+int topLevelOf(int window) {
+  const CurrentWindow keep(window);
+  int top = window;
+  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
+    top = parent;
+    glutSetWindow(parent);
+  }
+  return top;
+}
+
+void onFocusLost() {
+  for (const auto &p : PanelWindow::all())
+    p->lostFocus();
+  updateIdle();
+}
+
+void onWindowSystemTimer(int) {
+  windowSystemTimer = false;
+  window_system::serve();
+  updateWindowSystem();
+}
+
+void updateWindowSystem() {
+  const PanelWindow *entry = nullptr; // a panel with an entry open
+  for (const auto &p : PanelWindow::all())
+    if (!entry && p->behaviour().entryOpen())
+      entry = p.get();
+  if ((entry != nullptr) != focusWatched) {
+    focusWatched = entry != nullptr;
+    if (entry) {
+      const CurrentWindow top(topLevelOf(entry->parent()));
+      window_system::watchFocus(true, onFocusLost);
+    } else {
+      window_system::watchFocus(false, onFocusLost);
+    }
+  }
+  if (!windowSystemTimer && window_system::wantsServing()) {
+    windowSystemTimer = true;
+    glutTimerFunc(windowSystemPeriod, onWindowSystemTimer, 0);
+  }
+}
+
 // Installs the idle handler while there is anything to serve (a program idle function, a
 // repeating arrow) and releases GLUT's idle slot otherwise, so an idle program sleeps.
 void updateIdle() {
@@ -172,6 +234,7 @@ void updateIdle() {
   for (const auto &p : PanelWindow::all())
     serve = serve || p->behaviour().repeating();
   glutIdleFunc(serve ? dispatchIdle : nullptr);
+  updateWindowSystem();
 }
 
 // The handlers of a panel's window, the current one.

@@ -8,6 +8,7 @@
 #include "current_window.h"
 #include "panel_drawing.h"
 #include "primitives.h"
+#include "window_system.h"
 
 namespace glui {
 
@@ -69,7 +70,27 @@ void PanelWindow::handle(const Event &event) { apply(behaviour_.handle(event)); 
 
 void PanelWindow::serve(Ms now) { apply(behaviour_.serve(now)); }
 
-void PanelWindow::apply(Reaction reaction) {
+void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
+
+// A paste waits for its text from the window system, then goes in as a reaction of its
+// own; that one asks for no other paste.
+void PanelWindow::apply(const Reaction &reaction) {
+  show(reaction);
+  if (reaction.paste != Paste::None) {
+    const auto from = reaction.paste == Paste::Clipboard ? window_system::Selection::Clipboard
+                                                         : window_system::Selection::Primary;
+    show(behaviour_.paste(window_system::take(from)));
+  }
+}
+
+// The selections go through the window system at once: the text the user selected or
+// copied is offered before anything else happens.
+void PanelWindow::show(const Reaction &reaction) {
+  using window_system::Selection;
+  if (reaction.clipboard)
+    window_system::offer(Selection::Clipboard, *reaction.clipboard);
+  if (reaction.primary)
+    window_system::offer(Selection::Primary, *reaction.primary);
   if (reaction.changed && mainGfxWindow_)
     glutPostWindowRedisplay(mainGfxWindow_);
   if (reaction.changed || reaction.redraw)

@@ -37,6 +37,8 @@ public:
   // Events, translated from the window system's, and the passing of time.
   void handle(const Event &event);
   void serve(Ms now);
+  // The top-level window lost the keyboard focus: an entry in progress is committed.
+  void lostFocus();
 
   void display();
   void reshape(int width);
@@ -51,7 +53,10 @@ public:
 
 private:
   PanelWindow(int parentWindow, bool top);
-  void apply(Reaction reaction);
+  // What an event did: its offers, redraws and any paste it asks for.
+  void apply(const Reaction &reaction);
+  // The same but for a paste.
+  void show(const Reaction &reaction);
 
   PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;

@@ -1,0 +1,143 @@
+#include "window_system.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+// Windows tells a window itself when it loses the focus, in messages that freeglut's window
+// procedure does not pass on: the top-level window's procedure is wrapped to hear them.
+// The clipboard is read and written at once, as Unicode text; Windows has no primary
+// selection. Nothing here needs serving.
+
+namespace glui::window_system {
+
+namespace {
+
+HWND watched = nullptr;
+WNDPROC glutProcedure = nullptr;
+bool watching = false;
+void (*onLost)() = nullptr;
+
+// The window of GLUT's current one, as freeglut exposes no handle: the window its GL
+// context draws to.
+HWND currentWindow() { return WindowFromDC(wglGetCurrentDC()); }
+
+bool isLoss(HWND window, UINT message, WPARAM wParam) {
+  switch (message) {
+  case WM_ACTIVATE: // another program's window activated, or this one minimised
+    return LOWORD(wParam) == WA_INACTIVE;
+  case WM_KILLFOCUS: { // the focus gone, unless to one of the window's own subwindows
+    const auto to = reinterpret_cast<HWND>(wParam);
+    return !to || (to != window && !IsChild(window, to));
+  }
+  default:
+    return false;
+  }
+}
+
+LRESULT CALLBACK watchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (watching && onLost && isLoss(window, message, wParam))
+    onLost();
+  return IsWindowUnicode(window) ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
+                                 : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
+}
+
+std::wstring wide(const std::string &utf8) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+std::string utf8(const wchar_t *text, std::size_t length) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), size, nullptr,
+                      nullptr);
+  return out;
+}
+
+// The window's procedure replaced, the old one returned. The calls that suit the window's
+// kind: a window made as an ANSI one and wrapped by the Unicode call would take its
+// characters in UTF-16 from then on.
+WNDPROC replaceProcedure(HWND window, WNDPROC procedure) {
+  const auto value = reinterpret_cast<LONG_PTR>(procedure);
+  return reinterpret_cast<WNDPROC>(IsWindowUnicode(window)
+                                       ? SetWindowLongPtrW(window, GWLP_WNDPROC, value)
+                                       : SetWindowLongPtrA(window, GWLP_WNDPROC, value));
+}
+
+// The first pasteLimit characters of a UTF-16 text of this many units at most, never
+// splitting a pair of surrogates.
+std::size_t charactersLength(const wchar_t *text, std::size_t units) {
+  std::size_t i = 0, characters = 0;
+  while (i < units && text[i] && characters < pasteLimit) {
+    const bool pair = text[i] >= 0xd800 && text[i] < 0xdc00 && i + 1 < units;
+    i += pair ? 2 : 1;
+    ++characters;
+  }
+  return i;
+}
+
+} // namespace
+
+void offer(Selection selection, const std::string &text) {
+  if (selection != Selection::Clipboard)
+    return;
+  const std::wstring unicode = wide(text);
+  const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory)
+    return;
+  if (void *to = GlobalLock(memory)) {
+    std::memcpy(to, unicode.c_str(), bytes);
+    GlobalUnlock(memory);
+  }
+  // The clipboard's owner must be a window, or the data is refused.
+  if (OpenClipboard(currentWindow())) {
+    EmptyClipboard();
+    if (SetClipboardData(CF_UNICODETEXT, memory))
+      memory = nullptr; // the clipboard's now
+    CloseClipboard();
+  }
+  if (memory)
+    GlobalFree(memory);
+}
+
+std::string take(Selection selection) {
+  if (selection != Selection::Clipboard || !OpenClipboard(currentWindow()))
+    return {};
+  std::string text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto *unicode = static_cast<const wchar_t *>(GlobalLock(data))) {
+      const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
+      text = utf8(unicode, charactersLength(unicode, units));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void watchFocus(bool watch, void (*lost)()) {
+  onLost = lost;
+  watching = watch;
+  if (!watch)
+    return;
+  HWND window = currentWindow();
+  if (!window || window == watched)
+    return;
+  if (watched && glutProcedure) // a panel in another top-level window: it is watched instead
+    replaceProcedure(watched, glutProcedure);
+  watched = window;
+  glutProcedure = replaceProcedure(window, watchingProcedure);
+}
+
+void serve() {}
+
+bool wantsServing() { return false; }
+
+} // namespace glui::window_system
