@@ -24,7 +24,7 @@ case "$mode" in
     shift
     if [ $# -gt 0 ] && [ "$1" != --host ]; then port=$1; shift; fi
     if [ $# -gt 0 ]; then
-      [ "$1" = --host ] && [ $# -eq 2 ] || usage
+      if [ "$1" != --host ] || [ $# -ne 2 ]; then usage; fi
       host=$2
     fi
     [[ "$port" =~ ^[0-9]+$ ]] || { echo "The port is a number: $port" >&2; exit 2; }
