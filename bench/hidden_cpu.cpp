@@ -28,28 +28,29 @@ int main(int argc, char **argv) {
     return 1;
   }
   const Window window = windows.front();
-  const double settle = 1; // for the program to see the change, not measured
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  // Each change reaches the server, then the program gets a second to see it, not measured.
+  const auto settle = [&] {
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
+  settle();
   std::printf("shown:         %.3f s of processor time per second\n", program.cpuShareOver(span));
 
   XUnmapWindow(display, window);
-  XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("unmapped:      %.3f s per second\n", program.cpuShareOver(span));
 
   XMapWindow(display, window);
-  XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("mapped again:  %.3f s per second\n", program.cpuShareOver(span));
 
   const Geometry g = geometryOf(display, window);
   const Window cover = coverPart(display, window, -10, -10, g.width + 20, g.height + 20);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("fully covered: %.3f s per second\n", program.cpuShareOver(span));
 
   XDestroyWindow(display, cover);
-  XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("uncovered:     %.3f s per second\n", program.cpuShareOver(span));
 
   // The toolkit's timer runs, 5 times a second, while an entry is open (the window's focus
@@ -74,13 +75,13 @@ int main(int argc, char **argv) {
   input.key("End");
   input.type("1"); // "3.51", not committed
   const Window coverEntry = coverPart(display, window, -10, -10, g.width + 20, g.height + 20);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("covered, an entry open:  %.5f s per second\n", program.cpuShareOver(span));
   const bool stillOpen = memory.read<float>("velocity") == 3.5f;
   XDestroyWindow(display, coverEntry);
   XSync(display, False);
   input.key("Return");
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   if (!stillOpen || memory.read<float>("velocity") != 3.51f) {
     std::fprintf(stderr, "the entry was not open all along\n");
     return 1;
@@ -93,14 +94,13 @@ int main(int argc, char **argv) {
   input.keyWith("Control_L", "c");
   input.click(window, g.width / 2, g.height / 3);
   XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   if (selectionOwner(display, "PRIMARY") == None || selectionOwner(display, "CLIPBOARD") == None) {
     std::fprintf(stderr, "the program owns no selection\n");
     return 1;
   }
   XUnmapWindow(display, window);
-  XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  settle();
   std::printf("unmapped, selections owned: %.5f s per second\n", program.cpuShareOver(span));
   XMapWindow(display, window);
   XSync(display, False);
