@@ -123,6 +123,7 @@ start_jobs() {
 start_job() {
   local name=$1 log=$2
   shift 2
+  : >"$log" # there before the job opens it, for a step's tail to follow from the start
   set -m
   TAVREL_RUN_MARK=$job_root "$@" >"$log" 2>&1 &
   job_pids+=("$!")
