@@ -41,32 +41,32 @@ namespace glui::accessibility {
 
 namespace {
 
-#define TAVREL_ATK_CALLS(X)                                                                    \
-  X(g_type_register_static)                                                                    \
-  X(g_type_add_interface_static)                                                               \
-  X(g_object_new)                                                                              \
-  X(g_object_ref)                                                                              \
-  X(g_object_notify)                                                                           \
-  X(g_signal_emit_by_name)                                                                     \
-  X(g_main_loop_new)                                                                           \
-  X(g_main_loop_run)                                                                           \
-  X(g_idle_source_new)                                                                         \
-  X(g_source_set_callback)                                                                     \
-  X(g_source_attach)                                                                           \
-  X(g_source_unref)                                                                            \
-  X(g_strndup)                                                                                 \
-  X(g_log_set_default_handler)                                                                 \
-  X(g_log_set_writer_func)                                                                     \
-  X(g_type_class_ref)                                                                          \
-  X(atk_object_get_type)                                                                       \
-  X(atk_component_get_type)                                                                    \
-  X(atk_value_get_type)                                                                        \
-  X(atk_text_get_type)                                                                         \
-  X(atk_util_get_type)                                                                         \
-  X(atk_state_set_new)                                                                         \
-  X(atk_state_set_add_state)                                                                   \
-  X(atk_range_new)                                                                             \
-  X(atk_object_notify_state_change)                                                            \
+#define TAVREL_ATK_CALLS(X)                                                                        \
+  X(g_type_register_static)                                                                        \
+  X(g_type_add_interface_static)                                                                   \
+  X(g_object_new)                                                                                  \
+  X(g_object_ref)                                                                                  \
+  X(g_object_notify)                                                                               \
+  X(g_signal_emit_by_name)                                                                         \
+  X(g_main_loop_new)                                                                               \
+  X(g_main_loop_run)                                                                               \
+  X(g_idle_source_new)                                                                             \
+  X(g_source_set_callback)                                                                         \
+  X(g_source_attach)                                                                               \
+  X(g_source_unref)                                                                                \
+  X(g_strndup)                                                                                     \
+  X(g_log_set_default_handler)                                                                     \
+  X(g_log_set_writer_func)                                                                         \
+  X(g_type_class_ref)                                                                              \
+  X(atk_object_get_type)                                                                           \
+  X(atk_component_get_type)                                                                        \
+  X(atk_value_get_type)                                                                            \
+  X(atk_text_get_type)                                                                             \
+  X(atk_util_get_type)                                                                             \
+  X(atk_state_set_new)                                                                             \
+  X(atk_state_set_add_state)                                                                       \
+  X(atk_range_new)                                                                                 \
+  X(atk_object_notify_state_change)                                                                \
   X(atk_bridge_adaptor_init)
 
 struct Calls {
@@ -82,8 +82,8 @@ bool loadLibraries() {
   if (!bridge)
     return false;
   bool all = true;
-#define TAVREL_RESOLVE(name)                                                                   \
-  lib.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(bridge, #name));                    \
+#define TAVREL_RESOLVE(name)                                                                       \
+  lib.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(bridge, #name));                         \
   all = all && lib.name##_;
   TAVREL_ATK_CALLS(TAVREL_RESOLVE)
 #undef TAVREL_RESOLVE
@@ -305,7 +305,8 @@ Box boxOf(const Node *n) {
     Window root;
     int x, y;
     unsigned w = 0, h = 0, border, depth;
-    if (topLevel != None && XGetGeometry(display, topLevel, &root, &x, &y, &w, &h, &border, &depth)) {
+    if (topLevel != None &&
+        XGetGeometry(display, topLevel, &root, &x, &y, &w, &h, &border, &depth)) {
       b.width = static_cast<int>(w);
       b.height = static_cast<int>(h);
     }
@@ -664,16 +665,15 @@ void apply(Update &u) {
     const std::size_t index = panels.size();
     p.object = newNode(nodeType, Role::Panel, &frame->parent, index, 0, ATK_ROLE_FILLER);
     panels.push_back(p);
-    lib.g_signal_emit_by_name_(frame, "children-changed::add", static_cast<guint>(index),
-                               p.object);
+    lib.g_signal_emit_by_name_(frame, "children-changed::add", static_cast<guint>(index), p.object);
   }
   PanelNode &p = panels[u.panel];
   p.window = u.window;
   p.buttons = std::move(u.buttons);
   while (p.objects.size() < p.buttons.size()) {
     const std::size_t index = p.objects.size();
-    p.objects.push_back(newNode(spinButtonType, Role::SpinButton, &p.object->parent, u.panel,
-                                index, ATK_ROLE_SPIN_BUTTON));
+    p.objects.push_back(newNode(spinButtonType, Role::SpinButton, &p.object->parent, u.panel, index,
+                                ATK_ROLE_SPIN_BUTTON));
     lib.g_signal_emit_by_name_(p.object, "children-changed::add", static_cast<guint>(index),
                                p.objects.back());
   }
@@ -702,16 +702,16 @@ void registerTypes() {
   node.class_size = sizeof(AtkObjectClass);
   node.class_init = nodeClassInit;
   node.instance_size = sizeof(Node);
-  nodeType = lib.g_type_register_static_(lib.atk_object_get_type_(), "TavrelBallsAccessible",
-                                         &node, GTypeFlags(0));
+  nodeType = lib.g_type_register_static_(lib.atk_object_get_type_(), "TavrelBallsAccessible", &node,
+                                         GTypeFlags(0));
   const GInterfaceInfo component{componentInit, nullptr, nullptr};
   lib.g_type_add_interface_static_(nodeType, lib.atk_component_get_type_(), &component);
 
   GTypeInfo spin{};
   spin.class_size = sizeof(AtkObjectClass);
   spin.instance_size = sizeof(Node);
-  spinButtonType = lib.g_type_register_static_(nodeType, "TavrelBallsSpinButton", &spin,
-                                               GTypeFlags(0));
+  spinButtonType =
+      lib.g_type_register_static_(nodeType, "TavrelBallsSpinButton", &spin, GTypeFlags(0));
   const GInterfaceInfo value{valueInit, nullptr, nullptr};
   lib.g_type_add_interface_static_(spinButtonType, lib.atk_value_get_type_(), &value);
   const GInterfaceInfo text{textInit, nullptr, nullptr};

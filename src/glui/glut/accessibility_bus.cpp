@@ -13,17 +13,17 @@ namespace glui::accessibility {
 namespace {
 
 // libdbus is loaded only where a bus may be: the calls are taken from it by name.
-#define TAVREL_DBUS_CALLS(X)                                                                   \
-  X(dbus_error_init)                                                                           \
-  X(dbus_error_free)                                                                           \
-  X(dbus_connection_open_private)                                                              \
-  X(dbus_connection_close)                                                                     \
-  X(dbus_connection_unref)                                                                     \
-  X(dbus_bus_register)                                                                         \
-  X(dbus_message_new_method_call)                                                              \
-  X(dbus_message_append_args)                                                                  \
-  X(dbus_message_get_args)                                                                     \
-  X(dbus_message_unref)                                                                        \
+#define TAVREL_DBUS_CALLS(X)                                                                       \
+  X(dbus_error_init)                                                                               \
+  X(dbus_error_free)                                                                               \
+  X(dbus_connection_open_private)                                                                  \
+  X(dbus_connection_close)                                                                         \
+  X(dbus_connection_unref)                                                                         \
+  X(dbus_bus_register)                                                                             \
+  X(dbus_message_new_method_call)                                                                  \
+  X(dbus_message_append_args)                                                                      \
+  X(dbus_message_get_args)                                                                         \
+  X(dbus_message_unref)                                                                            \
   X(dbus_connection_send_with_reply_and_block)
 
 struct DBus {
@@ -37,8 +37,8 @@ bool load(DBus &d) {
   if (!library)
     return false;
   bool all = true;
-#define TAVREL_RESOLVE(name)                                                                   \
-  d.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                     \
+#define TAVREL_RESOLVE(name)                                                                       \
+  d.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                          \
   all = all && d.name##_;
   TAVREL_DBUS_CALLS(TAVREL_RESOLVE)
 #undef TAVREL_RESOLVE
