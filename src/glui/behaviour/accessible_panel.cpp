@@ -63,24 +63,24 @@ std::vector<AccessibleEvent> AccessiblePanel::changes() {
     const AccessibleSpinButton &b = now[i];
     if (i >= last_.size()) { // a spinner added since: nothing to compare it with
       if (b.focused)
-        gained.push_back({Kind::FocusGained, i});
+        gained.emplace_back(Kind::FocusGained, i);
       continue;
     }
     const AccessibleSpinButton &a = last_[i];
     if (a.focused && !b.focused)
-      lost.push_back({Kind::FocusLost, i});
+      lost.emplace_back(Kind::FocusLost, i);
     if (a.value != b.value)
-      changed.push_back({Kind::Value, i});
+      changed.emplace_back(Kind::Value, i);
     if (a.text != b.text)
       changed.push_back(textChange(i, a.text, b.text));
     if (a.caret != b.caret)
-      changed.push_back({Kind::Caret, i, b.caret});
+      changed.emplace_back(Kind::Caret, i, b.caret);
     // A caret alone is no selection: its moves are the caret's.
     const bool selected = a.selectionStart != a.selectionEnd || b.selectionStart != b.selectionEnd;
     if (selected && (a.selectionStart != b.selectionStart || a.selectionEnd != b.selectionEnd))
-      changed.push_back({Kind::Selection, i});
+      changed.emplace_back(Kind::Selection, i);
     if (!a.focused && b.focused)
-      gained.push_back({Kind::FocusGained, i});
+      gained.emplace_back(Kind::FocusGained, i);
   }
   last_ = std::move(now);
   lost.insert(lost.end(), changed.begin(), changed.end());

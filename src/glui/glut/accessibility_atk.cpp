@@ -76,15 +76,18 @@ struct Calls {
 };
 Calls lib;
 
+template <typename Call> bool resolve(void *library, const char *name, Call &call) {
+  call = reinterpret_cast<Call>(dlsym(library, name));
+  return call != nullptr;
+}
+
 // The bridge brings ATK, GObject and GLib with it: their calls are found through it.
 bool loadLibraries() {
   void *bridge = dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (!bridge)
     return false;
   bool all = true;
-#define TAVREL_RESOLVE(name)                                                                       \
-  lib.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(bridge, #name));                         \
-  all = all && lib.name##_;
+#define TAVREL_RESOLVE(name) all &= resolve(bridge, #name, lib.name##_);
   TAVREL_ATK_CALLS(TAVREL_RESOLVE)
 #undef TAVREL_RESOLVE
   return all;

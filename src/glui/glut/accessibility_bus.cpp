@@ -32,14 +32,17 @@ struct DBus {
 #undef TAVREL_DECLARE
 };
 
+template <typename Call> bool resolve(void *library, const char *name, Call &call) {
+  call = reinterpret_cast<Call>(dlsym(library, name));
+  return call != nullptr;
+}
+
 bool load(DBus &d) {
   void *library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
   if (!library)
     return false;
   bool all = true;
-#define TAVREL_RESOLVE(name)                                                                       \
-  d.name##_ = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                          \
-  all = all && d.name##_;
+#define TAVREL_RESOLVE(name) all &= resolve(library, #name, d.name##_);
   TAVREL_DBUS_CALLS(TAVREL_RESOLVE)
 #undef TAVREL_RESOLVE
   return all;
