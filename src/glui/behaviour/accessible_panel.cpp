@@ -1,7 +1,6 @@
 #include "accessible_panel.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace glui {
@@ -97,8 +96,6 @@ Reaction AccessiblePanel::setValue(std::size_t index, double value) {
   Spinner *s = spinner(index);
   if (!s || std::isnan(value))
     return {};
-  // Past the largest float the text would be no number's; the commit clamps it anyway.
-  value = std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX)));
   // The float's text keeps a fraction, which an integer box rounds as it rounds one typed.
   const std::string text = formatNumber(value, NumberKind::Float);
   s->selectAll();
