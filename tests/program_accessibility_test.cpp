@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -405,6 +406,34 @@ TEST_F(Accessibility, ARequestedValueFocusAndCaretReachTheProgram) {
   // Typing goes in where the caret was put.
   pressKeys({"4", "Return"});
   EXPECT_TRUE(values.holds(Radius, 41));
+}
+
+// The accessibility bus ends under the program (its daemon, this test's own, is stopped):
+// the program goes on, silent, and its panel still takes the user's entries.
+TEST_F(Accessibility, TheProgramGoesOnWhenTheAccessibilityBusEnds) {
+  DBusConnection *bus = atspi_get_a11y_bus();
+  ASSERT_NE(bus, nullptr);
+  DBusMessage *ask =
+      dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus", "GetConnectionUnixProcessID");
+  const char *daemon = "org.freedesktop.DBus";
+  dbus_message_append_args(ask, DBUS_TYPE_STRING, &daemon, DBUS_TYPE_INVALID);
+  DBusMessage *reply = dbus_connection_send_with_reply_and_block(bus, ask, 5000, nullptr);
+  dbus_message_unref(ask);
+  ASSERT_NE(reply, nullptr);
+  dbus_uint32_t pid = 0;
+  ASSERT_TRUE(dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID));
+  dbus_message_unref(reply);
+  ASSERT_GT(pid, 1u);
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
+  EXPECT_TRUE(pumping([&] { return kill(static_cast<pid_t>(pid), 0) != 0; })) << "the bus ended";
+  std::this_thread::sleep_for(1s); // the bridge sees its bus go
+
+  enter(Radius, "42");
+  EXPECT_TRUE(values.holds(Radius, 42));
+  EXPECT_TRUE(shows(Radius, "42"));
+  EXPECT_TRUE(program.running());
+  EXPECT_EQ(program.output(), "");
 }
 
 // Where no screen reader can listen, the program is as it was: silent, with no thread for
