@@ -205,7 +205,24 @@ protected:
     for (AtspiKeyMaskType mask : {0, 1 << ATSPI_MODIFIER_CONTROL})
       atspi_register_keystroke_listener(keys, nullptr, mask, 1 << ATSPI_KEY_PRESSED_EVENT,
                                         ATSPI_KEYLISTENER_NOSYNC, nullptr);
-    pumping([] { return false; }, 300ms); // the registrations reach the program's bridge
+    // The registrations reach the program's bridge in their own time, and it sends only
+    // the events listened for: the Radius box's caret is moved there and back, asked
+    // again until the client hears it.
+    Ref<AtspiText> text(atspi_accessible_get_text_iface(buttons[Radius].get()));
+    for (const int at : {0, 2}) {
+      const bool moved = pumping([&] {
+        atspi_text_set_caret_offset(text.get(), at, nullptr);
+        return pumping(
+            [&] {
+              return std::any_of(heard.begin(), heard.end(), [&](const Heard &h) {
+                return h.type == "object:text-caret-moved" && h.source == "Radius:" &&
+                       h.detail1 == at;
+              });
+            },
+            200ms);
+      });
+      ASSERT_TRUE(moved) << "the caret's move to " << at << " heard";
+    }
     heard.clear();
   }
 
