@@ -98,11 +98,13 @@ GLUI_Spinner *GLUI::add_spinner(const GLUI_String &name, int data_type, void *li
 void GLUI::add_column(int draw_bar) { self(this).panel.addColumn(draw_bar != 0); }
 
 void GLUI_Spinner::set_float_limits(float low, float high, int limit_type) {
-  programChange(this, [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
+  programChange(this,
+                [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
 }
 
 void GLUI_Spinner::set_int_limits(int low, int high, int limit_type) {
-  programChange(this, [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
+  programChange(this,
+                [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
 }
 
 float GLUI_Spinner::get_float_val() {

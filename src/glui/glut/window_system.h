@@ -7,10 +7,11 @@
 
 // What the toolkit needs of the window system that GLUT does not give: the selections that
 // programs copy to and paste from, whether the top-level window still has the keyboard
-// focus, and which key a character GLUT reports came from. One implementation a window system, chosen by the build: X11
-// (window_system_x11.cpp), Windows (window_system_windows.cpp) and, elsewhere, none
-// (window_system_none.cpp: nothing is offered or taken, no focus loss is seen). Everything
-// runs on GLUT's thread with one of the toolkit's windows current, as GLUT's callbacks do.
+// focus, and which key a character GLUT reports came from. One implementation a window
+// system, chosen by the build (cmake/platform.cmake): X11 (window_system_x11.cpp), Windows
+// (window_system_windows.cpp) or none, GLUT alone (window_system_none.cpp: nothing is
+// offered or taken, no focus loss is seen). Everything runs on GLUT's thread with one of
+// the toolkit's windows current, as GLUT's callbacks do.
 
 namespace glui::window_system {
 
