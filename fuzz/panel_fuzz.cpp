@@ -55,10 +55,10 @@ struct Panel {
 
   Panel() {
     speed = &behaviour.addSpinner("Velocity:", glui::NumberKind::Float, &velocity, -1, {});
-    speed->setLimits(0, 35, glui::Limits::Clamp);
+    speed->edit()->setLimits(0, 35, glui::Limits::Clamp);
     behaviour.addColumn(false);
     size = &behaviour.addSpinner("Radius:", glui::NumberKind::Int, &radius, -1, {});
-    size->setLimits(1, 100, glui::Limits::Clamp);
+    size->edit()->setLimits(1, 100, glui::Limits::Clamp);
   }
 
   void checkInvariants(const glui::Reaction &r) const {

@@ -53,11 +53,11 @@ protected:
   AccessiblePanel tree{panel};
 
   Spinner &addRadius() {
-    speed.setLimits(0, 35, glui::Limits::Clamp);
+    speed.edit()->setLimits(0, 35, glui::Limits::Clamp);
     panel.addColumn(true);
     Spinner &s =
         panel.addSpinner("Radius:", glui::NumberKind::Int, &radius, 2, [this](int) { ++calls; });
-    s.setLimits(1, 100, glui::Limits::Clamp);
+    s.edit()->setLimits(1, 100, glui::Limits::Clamp);
     return s;
   }
 
@@ -187,8 +187,8 @@ TEST_F(Accessible, AValueSetByAScreenReaderIsCommittedAsATypedEntry) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    speed.setValue(3.5);
-    size.setValue(25);
+    speed.edit()->setValue(3.5);
+    size.edit()->setValue(25);
     velocity = 3.5f;
     radius = 25;
     calls = 0;

@@ -45,10 +45,10 @@ public:
   static constexpr Keystroke ctrlA{Key::Character, 'a', false, true};
 
   Spinner &addSecondColumn() {
-    speed.setLimits(0, 35, glui::Limits::Clamp);
+    speed.edit()->setLimits(0, 35, glui::Limits::Clamp);
     panel.addColumn(false);
     Spinner &s = panel.addSpinner("Radius:", glui::NumberKind::Int, &radius, -1, {});
-    s.setLimits(1, 100, glui::Limits::Clamp);
+    s.edit()->setLimits(1, 100, glui::Limits::Clamp);
     return s;
   }
 
@@ -105,7 +105,7 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
   hold(390);
   EXPECT_EQ(radius, 26) << "no repeat within the first delay";
 
-  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  size.edit()->setLimits(-1000000, 1000000, glui::Limits::Clamp);
   hold(10);
   const int start = radius;
   hold(1000);
@@ -124,7 +124,7 @@ TEST_F(Behaviour, APressOnAnArrowStepsOnceThenWaitsBeforeRepeatingFasterAndFaste
 // The process stopped 0.8 s, 1.4 s into a hold: the next pass takes no more than 50 ms at
 // the hold's rate then (about 240 a second), where it used to make up for the whole stall.
 TEST_F(Behaviour, AfterAStallAHeldArrowTakesNoMoreThanFiftyMillisecondsWorth) {
-  speed.setValue(2.19f);
+  speed.edit()->setValue(2.19f);
   send(Kind::Press, up(speed));
   hold(1400);
   const float before = velocity;
@@ -166,7 +166,7 @@ TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
   for (const EndCase &c : cases) {
     SCOPED_TRACE(c.what);
     radius = 25;
-    size.setValue(25);
+    size.edit()->setValue(25);
     send(Kind::Press, up(size));
     hold(600);
     ASSERT_GT(radius, 26);
@@ -192,7 +192,7 @@ TEST_F(Behaviour, AHoldEndsWhenThePanelCanNoLongerSeeTheButton) {
 }
 
 TEST_F(Behaviour, AHeldArrowSlidOffStopsRepeatingUntilThePointerIsBackOverIt) {
-  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  size.edit()->setLimits(-1000000, 1000000, glui::Limits::Clamp);
   const Point arrow = up(size);
   send(Kind::Press, arrow); // 26
   hold(200);
@@ -240,7 +240,7 @@ TEST_F(Behaviour, AHeldArrowRepeatsOnlyWhileThePointerIsOverThatArrow) {
   for (const Point &other : others) {
     SCOPED_TRACE(other.x);
     radius = 25;
-    size.setValue(25);
+    size.edit()->setValue(25);
     send(Kind::Press, upLow(size)); // 26
     send(Kind::Drag, other);
     ASSERT_EQ(size.model().value(), 26) << "no drag";
@@ -257,7 +257,7 @@ TEST_F(Behaviour, AHeldArrowRepeatsOnlyWhileThePointerIsOverThatArrow) {
 // The pointer held still while a window came over the arrow and went again, or the panel
 // moved from under it: its time unseen counts no more than time slid off.
 TEST_F(Behaviour, AHoldUnseenForAWhileGoesOnAtThePaceItHad) {
-  size.setLimits(-1000000, 1000000, glui::Limits::Clamp);
+  size.edit()->setLimits(-1000000, 1000000, glui::Limits::Clamp);
   const Point arrow = up(size);
   send(Kind::Press, arrow); // 26
   hold(1400);               // a second into the repeat: 80 steps a second
@@ -437,7 +437,7 @@ TEST_F(Behaviour, AnUnfocusedBoxShowsTheBeginningOfTextWiderThanItself) {
   EXPECT_EQ(speed.scroll(), 13 * 7 - inner) << "focused: the caret at its end shows";
   send(Kind::ClickOutside);
   EXPECT_EQ(speed.scroll(), 0) << "unfocused: its sign and leading digits show";
-  speed.setValue(0.000000000012);
+  speed.edit()->setValue(0.000000000012);
   EXPECT_EQ(speed.scroll(), 0) << "and after the program's change";
   send(Kind::Wheel, box(size), 1);
   EXPECT_EQ(speed.scroll(), 0);
@@ -489,8 +489,8 @@ TEST_F(Behaviour, AnArrowPressOrTheWheelGivesTheSpinnersBoxTheFocusWithItsTextSe
     SCOPED_TRACE(c.what);
     Spinner &s = c.onSpeed ? speed : size;
     Spinner &other = c.onSpeed ? size : speed;
-    speed.setValue(3.5);
-    size.setValue(25);
+    speed.edit()->setValue(3.5);
+    size.edit()->setValue(25);
     send(Kind::Press, box(other)); // an entry in the other box, not committed
     key(ctrlA);
     type(c.onSpeed ? "30" : "20");
@@ -704,7 +704,7 @@ TEST_F(Behaviour, TheClipboardsKeysCopyCutAndAskForAPaste) {
     SCOPED_TRACE(c.what);
     key({Key::Tab});
     ASSERT_EQ(panel.focused(), &speed);
-    speed.select(c.anchor, c.caret);
+    speed.edit()->select(c.anchor, c.caret);
     const glui::Reaction r = key(c.key);
     ASSERT_EQ(r.clipboard.has_value(), c.offered != nullptr);
     if (c.offered) {
@@ -746,7 +746,7 @@ TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
     key({Key::Tab});
     key({Key::Tab});
     ASSERT_EQ(panel.focused(), &size);
-    size.select(c.anchor, c.caret);
+    size.edit()->select(c.anchor, c.caret);
     const glui::Reaction r = panel.paste(c.pasted);
     EXPECT_EQ(size.model().text(),
               c.text ? std::string(c.text) : std::string(glui::SpinnerModel::maxPaste, '4'));
@@ -760,7 +760,7 @@ TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
     }
     send(Kind::ClickOutside);
     radius = 25;
-    size.setValue(25);
+    size.edit()->setValue(25);
   }
   EXPECT_FALSE(panel.paste("42").redraw) << "no box focused: nowhere to paste";
   key({Key::Tab});
@@ -882,8 +882,8 @@ TEST_F(Behaviour, AnEntryEndsCommittedOrWithTheValueItHadHoweverItEnds) {
                    << '"' << entry.typed << "\" in " << (entry.inSpeed ? "Velocity" : "Radius")
                    << ", " << end.what);
       send(Kind::ClickOutside);
-      speed.setValue(3.5);
-      size.setValue(25);
+      speed.edit()->setValue(3.5);
+      size.edit()->setValue(25);
       clock += 1000;
       Spinner &s = entry.inSpeed ? speed : size;
       send(Kind::Press, box(s));

@@ -301,6 +301,59 @@ TEST_F(Clipboard, AnEntryIsCommittedWhenAnotherWindowTakesTheKeyboardFocus) {
   }
 }
 
+// With the focus following the pointer, or with no window manager, the window may lose the
+// focus and get it back before the program looks: a program that sets the focus elsewhere
+// for a moment, or focus handed to the pointer's window (PointerRoot) while the pointer is
+// in it. The entry stays as typed, open and uncommitted, and the next digit adds to it:
+// committing it on the loss would select "1" and the "2" typed next would replace it.
+TEST_F(Clipboard, AFocusLostAndRegainedBeforeTheProgramLooksLeavesTheEntryOpen) {
+  const Window elsewhere =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 1000, 900, 50, 50, 0, 0, 0);
+  XMapWindow(display, elsewhere);
+  XSync(display, False);
+  ASSERT_TRUE(eventually([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, elsewhere, &a) && a.map_state == IsViewable;
+  }));
+  enum class Back { ToTheWindow, ToPointerRoot };
+  const struct {
+    Which box;
+    const char *first, *second, *shown;
+    double value;
+    Back back;
+  } cases[] = {{Velocity, "1", "2", "12.0", 12, Back::ToTheWindow},
+               {Radius, "6", "4", "64", 64, Back::ToTheWindow},
+               {Velocity, "2", "5", "25.0", 25, Back::ToPointerRoot},
+               {Radius, "3", "3", "33", 33, Back::ToPointerRoot}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.first) + c.second +
+                 (c.back == Back::ToTheWindow ? ", back to the window" : ", back to PointerRoot"));
+    const double before = value(c.box);
+    emptyBox(c.box);
+    input.type(c.first);
+    ASSERT_TRUE(showsBeside(c.box, c.first));
+    // Away and back in one go: the program's next look at its connection finds both.
+    XSetInputFocus(display, elsewhere, RevertToPointerRoot, CurrentTime);
+    if (c.back == Back::ToTheWindow)
+      XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    else
+      XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    // Long enough for the program to have looked several times (it does, five a second).
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(value(c.box), before) << "not committed by the focus that came back";
+    input.type(c.second);
+    EXPECT_TRUE(showsBeside(c.box, std::string(c.first) + c.second)) << "the digit added";
+    EXPECT_EQ(value(c.box), before) << "still not committed";
+    commit();
+    EXPECT_TRUE(holds(c.box, c.value));
+    EXPECT_TRUE(showsBeside(c.box, c.shown));
+  }
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XDestroyWindow(display, elsewhere);
+  XSync(display, False);
+}
+
 // The program under a real window manager, started once the program's window shows: it
 // takes the window into a frame of its own, gives it the focus when it is clicked, and
 // minimises it when asked.

@@ -18,12 +18,32 @@ void ProgramPanel::SetUp() {
       << "a panel with two spinners along the bottom";
 }
 
+namespace {
+
+// How long a panel that is not as expected must show the same before it counts as drawn:
+// one still being drawn may show fewer boxes, or shorter ones, for a moment.
+constexpr auto settleTime = std::chrono::seconds(3);
+
+std::string describe(const std::vector<SpinnerSpot> &spots) {
+  std::string text = std::to_string(spots.size()) + (spots.size() == 1 ? " spinner" : " spinners");
+  for (const SpinnerSpot &s : spots)
+    text += ", a box " + std::to_string(s.right - s.left + 1) + "x" +
+            std::to_string(s.bottom - s.top + 1) + " at " + std::to_string(s.left) + "," +
+            std::to_string(s.top);
+  return text;
+}
+
+} // namespace
+
 // The one place where the panel's two homes differ.
-bool ProgramPanel::locatePanel() {
+ProgramPanel::Found ProgramPanel::locatePanel() {
   if (panelPlace_ == PanelPlace::OwnXWindow) {
     const std::vector<Window> children = childrenOf(display, window);
-    if (children.size() != 1)
-      return false;
+    if (children.size() != 1) {
+      const std::string what = std::to_string(children.size()) + " child windows, not one";
+      // None may be the panel not shown yet; more are an answer.
+      return {children.empty() ? Found::NotYet : Found::Other, what, {}};
+    }
     panel = children.front();
     panelTop = 0;
   } else {
@@ -31,19 +51,44 @@ bool ProgramPanel::locatePanel() {
     // reaches the window's left edge.
     const Capture c = capture(display, window);
     if (c.height == 0)
-      return false;
+      return {Found::NotYet, "no window to read", {}};
     int y = c.height - 1;
     while (y > 0 && c.at(2, y) != 0xffffff)
       --y;
     panel = window;
     panelTop = y + 1;
   }
-  spots = findSpinners(panelPicture());
-  return spots.size() == 2 && spots[0].bottom - spots[0].top > 10;
+  Capture picture = panelPicture();
+  spots = findSpinners(picture);
+  if (spots.size() == 2 && spots[0].bottom - spots[0].top > 10)
+    return {Found::Expected, describe(spots), {}};
+  return {spots.empty() ? Found::NotYet : Found::Other, describe(spots), std::move(picture)};
 }
 
-bool ProgramPanel::findSpotsWhenDrawn(std::chrono::milliseconds limit) {
-  return eventually([&] { return locatePanel(); }, limit);
+testing::AssertionResult ProgramPanel::findSpotsWhenDrawn(std::chrono::milliseconds limit) {
+  // What was found last, and since when it has shown the same.
+  Found last{Found::NotYet, "no panel", {}};
+  auto since = std::chrono::steady_clock::now();
+  bool settled = false;
+  const bool expected = eventually(
+      [&] {
+        Found found = locatePanel();
+        if (found.kind == Found::Expected)
+          return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (found.kind != last.kind || found.what != last.what ||
+            found.picture.pixels != last.picture.pixels)
+          since = now;
+        last = std::move(found);
+        settled = last.kind == Found::Other && now - since >= settleTime;
+        return settled;
+      },
+      limit);
+  if (expected && !settled)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "the program's window shows " << last.what
+         << (settled ? ", unchanged for 3 s" : ", still after the wait");
 }
 
 Capture ProgramPanel::panelPicture() const {

@@ -46,8 +46,11 @@ protected:
   std::vector<SpinnerSpot> spots; // in the panel's coordinates
 
   // Finds the panel again and its two spinners, waiting until it has been drawn at its
-  // final size: until then its boxes may show only partly.
-  bool findSpotsWhenDrawn(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // final size: until then its boxes may show only partly. A panel drawn otherwise (another
+  // number of spinners or of panels) fails once it has shown the same for a few seconds,
+  // naming what it shows, rather than at the end of the wait.
+  testing::AssertionResult
+  findSpotsWhenDrawn(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   // The panel's pixels, from its first row.
   Capture panelPicture() const;
@@ -83,7 +86,14 @@ protected:
   bool sceneStill();
 
 private:
-  bool locatePanel();
+  // What a look for the panel found: the panel as expected, nothing yet, or something
+  // else, which a panel still being drawn may show too until it settles.
+  struct Found {
+    enum Kind { Expected, NotYet, Other } kind;
+    std::string what;
+    Capture picture; // of the panel, when something else was found in it
+  };
+  Found locatePanel();
 
   PanelPlace panelPlace_;
   double windowSeconds_;

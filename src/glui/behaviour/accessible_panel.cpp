@@ -98,10 +98,10 @@ Reaction AccessiblePanel::setValue(std::size_t index, double value) {
     return {};
   // The float's text keeps a fraction, which an integer box rounds as it rounds one typed.
   const std::string text = formatNumber(value, NumberKind::Float);
-  s->selectAll();
+  s->edit()->selectAll();
   for (char c : text)
-    s->key(keyFromCharacter(static_cast<unsigned char>(c)));
-  const bool changed = s->key({Key::Enter});
+    s->edit()->key(keyFromCharacter(static_cast<unsigned char>(c)));
+  const bool changed = s->edit()->key({Key::Enter});
   return {changed, true};
 }
 
@@ -109,7 +109,7 @@ Reaction AccessiblePanel::select(std::size_t index, std::size_t anchor, std::siz
   Spinner *s = spinner(index);
   if (!s)
     return {};
-  s->select(anchor, caret);
+  s->edit()->select(anchor, caret);
   return {false, true};
 }
 

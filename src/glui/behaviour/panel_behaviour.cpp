@@ -95,7 +95,7 @@ Reaction PanelBehaviour::press(const Event &event) {
   hold_.schedule.start(event.time);
   hold_.pressScreen = event.screen;
   pointer_ = Pointer::Held;
-  r.changed |= spinner->step(hold_.direction);
+  r.changed |= spinner->edit()->step(hold_.direction);
   r.redraw = true;
   return r;
 }
@@ -110,10 +110,10 @@ Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
   // Hit-tested on the text as it shows now: an unfocused box shows its start.
   const std::size_t index = spinner.indexAt(event.at.x);
   if (doubleClick && &spinner == focused_) {
-    spinner.selectAll();
+    spinner.edit()->selectAll();
     r.primary = spinner.model().selectedText();
   } else {
-    spinner.select(index, index);
+    spinner.edit()->select(index, index);
     if (&spinner != focused_)
       r |= focus(spinner, false);
   }
@@ -133,7 +133,7 @@ Reaction PanelBehaviour::middlePress(const Event &event) {
   const std::size_t index = spinner->indexAt(event.at.x);
   if (pointer_ == Pointer::Selecting)
     pointer_ = Pointer::Idle;
-  spinner->select(index, index);
+  spinner->edit()->select(index, index);
   if (spinner != focused_)
     r |= focus(*spinner, false);
   r.redraw = true;
@@ -147,7 +147,7 @@ Reaction PanelBehaviour::drag(const Event &event) {
     if (index == selectFrom_ && !selectionDragged_)
       return {}; // a press that has not moved off its character keeps its selection
     selectionDragged_ = true;
-    focused_->select(selectFrom_, index);
+    focused_->edit()->select(selectFrom_, index);
     Reaction r{false, true};
     if (focused_->model().hasSelection())
       r.primary = focused_->model().selectedText();
@@ -163,11 +163,11 @@ Reaction PanelBehaviour::drag(const Event &event) {
   const int up = hold_.pressScreen.y - event.screen.y;
   if (pointer_ == Pointer::Held && std::abs(up) >= dragThreshold) {
     pointer_ = Pointer::Dragging;
-    if (hold_.spinner->beginDrag())
+    if (hold_.spinner->edit()->beginDrag())
       r.changed = true;
   }
   if (pointer_ == Pointer::Dragging) {
-    if (hold_.spinner->drag(up))
+    if (hold_.spinner->edit()->drag(up))
       r |= {true, true};
     return r;
   }
@@ -190,7 +190,7 @@ Reaction PanelBehaviour::serve(Ms now) {
   if (!repeating())
     return {};
   const int steps = hold_.schedule.stepsDue(now);
-  if (steps && hold_.spinner->step(hold_.direction * steps))
+  if (steps && hold_.spinner->edit()->step(hold_.direction * steps))
     return {true, true};
   return {};
 }
@@ -229,7 +229,7 @@ Reaction PanelBehaviour::key(Keystroke key) {
     if (pointer_ == Pointer::Selecting)
       pointer_ = Pointer::Idle;
     if (spinners_[next].get() == focused_)
-      r.changed = focused_->commit(); // the only box: it stays focused
+      r.changed = focused_->edit()->commit(); // the only box: it stays focused
     r |= focus(*spinners_[next]);
     return r;
   }
@@ -242,14 +242,14 @@ Reaction PanelBehaviour::key(Keystroke key) {
       return {};
     r.clipboard = model.selectedText();
     if (cuts(key))
-      focused_->cut();
+      focused_->edit()->eraseSelection();
     return r;
   }
   if (pastes(key)) {
     r.paste = Paste::Clipboard;
     return r;
   }
-  r.changed = focused_->key(key);
+  r.changed = focused_->edit()->key(key);
   if (selects(key) && model.hasSelection())
     r.primary = model.selectedText();
   return r;
@@ -263,7 +263,7 @@ Reaction PanelBehaviour::wheel(const Event &event) {
   Reaction r{false, true};
   if (spinner != focused_)
     r |= focus(*spinner);
-  r.changed |= spinner->step(event.notches);
+  r.changed |= spinner->edit()->step(event.notches);
   return r;
 }
 
@@ -273,7 +273,7 @@ Reaction PanelBehaviour::paste(const std::string &text) {
   const SpinnerModel &model = focused_->model();
   const std::string before = model.text();
   const std::size_t caret = model.caret(), anchor = model.anchor();
-  focused_->insert(text);
+  focused_->edit()->insert(text);
   const bool same = model.text() == before && model.caret() == caret && model.anchor() == anchor;
   return {false, !same};
 }
@@ -281,7 +281,7 @@ Reaction PanelBehaviour::paste(const std::string &text) {
 Reaction PanelBehaviour::windowLostFocus() {
   if (!entryOpen())
     return {};
-  return {focused_->key({Key::Enter}), true};
+  return {focused_->edit()->key({Key::Enter}), true};
 }
 
 Reaction PanelBehaviour::endPointer() {
@@ -301,7 +301,7 @@ Reaction PanelBehaviour::focus(Spinner &spinner, bool selectAll) {
   focused_ = &spinner;
   spinner.setFocused(true);
   if (selectAll)
-    spinner.selectAll();
+    spinner.edit()->selectAll();
   r.redraw = true;
   return r;
 }
@@ -314,7 +314,7 @@ Reaction PanelBehaviour::blur() {
   if (pointer_ == Pointer::Selecting)
     pointer_ = Pointer::Idle;
   was->setFocused(false);
-  return {was->commit(), true};
+  return {was->edit()->commit(), true};
 }
 
 } // namespace glui

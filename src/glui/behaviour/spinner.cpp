@@ -41,7 +41,7 @@ std::size_t Spinner::indexAt(int x) const {
   return text.size();
 }
 
-void Spinner::textChanged() {
+void Spinner::keepCaretInView() {
   if (!focused_) {
     scroll_ = 0;
     return;
@@ -54,16 +54,6 @@ void Spinner::textChanged() {
   if (caretX < scroll_)
     scroll_ = caretX;
   scroll_ = std::max(0, std::min(scroll_, std::max(0, font_.width(text) - inner)));
-}
-
-void Spinner::setLimits(double low, double high, Limits limits) {
-  model_.setLimits(low, high, limits);
-  textChanged();
-}
-
-void Spinner::setValue(double value) {
-  model_.setValue(value);
-  textChanged();
 }
 
 } // namespace glui

@@ -40,42 +40,30 @@ public:
   int scroll() const { return scroll_; }
   const Font &font() const { return font_; }
 
-  // Changes, by the user (each returns whether the value changed) or by the program.
-  bool step(int steps) { return changed(model_.step(steps)); }
-  bool beginDrag() { return changed(model_.beginDrag()); }
-  bool drag(int pixels) { return changed(model_.drag(pixels)); }
-  bool commit() { return changed(model_.commit()); }
-  bool key(Keystroke key) { return changed(model_.key(key)); }
-  void selectAll() {
-    model_.selectAll();
-    textChanged();
-  }
-  void select(std::size_t anchor, std::size_t caret) {
-    model_.select(anchor, caret);
-    textChanged();
-  }
-  void insert(const std::string &text) {
-    model_.insert(text);
-    textChanged();
-  }
-  void cut() {
-    model_.eraseSelection();
-    textChanged();
-  }
-  void setLimits(double low, double high, Limits limits);
-  void setValue(double value);
+  // A change of the model, by the user or by the program, written as a call on it:
+  // `spinner.edit()->step(1)`. Once the statement ends the box scrolls so that the caret
+  // shows, as drawing and hit-testing need it to.
+  class Edit {
+  public:
+    explicit Edit(Spinner &spinner) : spinner_(spinner) {}
+    ~Edit() { spinner_.keepCaretInView(); }
+    Edit(const Edit &) = delete;
+    Edit &operator=(const Edit &) = delete;
+    SpinnerModel *operator->() const { return &spinner_.model_; }
+
+  private:
+    Spinner &spinner_;
+  };
+  Edit edit() { return Edit(*this); }
   // Whether the box has the keyboard focus, as the panel decides.
   void setFocused(bool focused) {
     focused_ = focused;
-    textChanged();
+    keepCaretInView();
   }
 
 private:
-  bool changed(bool valueChanged) {
-    textChanged();
-    return valueChanged;
-  }
-  void textChanged();
+  // Scrolls the focused box so that the caret shows, and any other to its text's start.
+  void keepCaretInView();
 
   const Font &font_;
   SpinnerModel model_;

@@ -98,11 +98,13 @@ GLUI_Spinner *GLUI::add_spinner(const GLUI_String &name, int data_type, void *li
 void GLUI::add_column(int draw_bar) { self(this).panel.addColumn(draw_bar != 0); }
 
 void GLUI_Spinner::set_float_limits(float low, float high, int limit_type) {
-  programChange(this, [&](glui::Spinner &s) { s.setLimits(low, high, limitsOf(limit_type)); });
+  programChange(this,
+                [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
 }
 
 void GLUI_Spinner::set_int_limits(int low, int high, int limit_type) {
-  programChange(this, [&](glui::Spinner &s) { s.setLimits(low, high, limitsOf(limit_type)); });
+  programChange(this,
+                [&](glui::Spinner &s) { s.edit()->setLimits(low, high, limitsOf(limit_type)); });
 }
 
 float GLUI_Spinner::get_float_val() {
@@ -112,9 +114,9 @@ float GLUI_Spinner::get_float_val() {
 int GLUI_Spinner::get_int_val() { return saturatedInt(self(this).spinner.model().value()); }
 
 void GLUI_Spinner::set_float_val(float value) {
-  programChange(this, [&](glui::Spinner &s) { s.setValue(value); });
+  programChange(this, [&](glui::Spinner &s) { s.edit()->setValue(value); });
 }
 
 void GLUI_Spinner::set_int_val(int value) {
-  programChange(this, [&](glui::Spinner &s) { s.setValue(value); });
+  programChange(this, [&](glui::Spinner &s) { s.edit()->setValue(value); });
 }

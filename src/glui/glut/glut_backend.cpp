@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include <windows.h> // as freeglut's header includes it, without min and max
-#endif
-
 #include "accessibility.h"
 #include "current_window.h"
 #include "window_system.h"
@@ -105,16 +101,8 @@ void onWheel(int, int direction, int x, int y) {
 // GLUT tells the modifiers held only within the callback that reports the key.
 bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
 bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
-// Under Windows freeglut gives the Delete key as character 127, as X does, and
-// Ctrl+Backspace arrives as the same character: with Ctrl held, only the key's state as
-// the message was sent tells the two apart.
 Keystroke decodeCharacter(unsigned char key) {
-  Keystroke k = keyFromCharacter(key, shiftHeld(), ctrlHeld());
-#ifdef _WIN32
-  if (key == 127 && k.ctrl && (GetKeyState(VK_DELETE) & 0x8000) == 0)
-    k.key = Key::Backspace;
-#endif
-  return k;
+  return window_system::keyOfCharacter(key, keyFromCharacter(key, shiftHeld(), ctrlHeld()));
 }
 Keystroke decodeSpecial(int key) { return keyFromGlutSpecial(key, shiftHeld(), ctrlHeld()); }
 

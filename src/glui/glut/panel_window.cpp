@@ -75,17 +75,17 @@ void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
 // A paste waits for its text from the window system, then goes in as a reaction of its
 // own; that one asks for no other paste.
 void PanelWindow::apply(const Reaction &reaction) {
-  show(reaction);
+  offerAndRedraw(reaction);
   if (reaction.paste != Paste::None) {
     const auto from = reaction.paste == Paste::Clipboard ? window_system::Selection::Clipboard
                                                          : window_system::Selection::Primary;
-    show(behaviour_.paste(window_system::take(from)));
+    offerAndRedraw(behaviour_.paste(window_system::take(from)));
   }
 }
 
 // The selections go through the window system at once: the text the user selected or
 // copied is offered before anything else happens.
-void PanelWindow::show(const Reaction &reaction) {
+void PanelWindow::offerAndRedraw(const Reaction &reaction) {
   using window_system::Selection;
   if (reaction.clipboard)
     window_system::offer(Selection::Clipboard, *reaction.clipboard);

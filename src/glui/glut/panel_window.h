@@ -59,8 +59,9 @@ private:
   PanelWindow(int parentWindow, bool top);
   // What an event did: its offers, redraws and any paste it asks for.
   void apply(const Reaction &reaction);
-  // The same but for a paste.
-  void show(const Reaction &reaction);
+  // All of that but the paste: the selections offered, the panel and the program's window
+  // marked for redrawing.
+  void offerAndRedraw(const Reaction &reaction);
 
   PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;

@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <string>
 
+#include "keys.h"
+
 // What the toolkit needs of the window system that GLUT does not give: the selections that
-// programs copy to and paste from, and whether the top-level window still has the keyboard
-// focus. One implementation a window system, chosen by the build: X11
-// (window_system_x11.cpp), Windows (window_system_windows.cpp) and, elsewhere, none
-// (window_system_none.cpp: nothing is offered or taken, no focus loss is seen). Everything
-// runs on GLUT's thread with one of the toolkit's windows current, as GLUT's callbacks do.
+// programs copy to and paste from, whether the top-level window still has the keyboard
+// focus, and which key a character GLUT reports came from. One implementation a window
+// system, chosen by the build (cmake/platform.cmake): X11 (window_system_x11.cpp), Windows
+// (window_system_windows.cpp) or none, GLUT alone (window_system_none.cpp: nothing is
+// offered or taken, no focus loss is seen). Everything runs on GLUT's thread with one of
+// the toolkit's windows current, as GLUT's callbacks do.
 
 namespace glui::window_system {
 
@@ -42,5 +45,11 @@ void serve();
 // Whether serve() must be called, a few times a second: only while a text is offered or
 // the focus is watched, and only where the window system needs it.
 bool wantsServing();
+
+// The keystroke a character that GLUT reported stands for, given how it decoded it from
+// the character and the modifiers held, where the window system tells more: under Windows
+// freeglut gives both Delete and Ctrl+Backspace as character 127. Called within GLUT's
+// keyboard callback, while the key's state is the one it was sent with.
+Keystroke keyOfCharacter(unsigned char character, Keystroke decoded);
 
 } // namespace glui::window_system

@@ -11,4 +11,6 @@ void watchFocus(bool, void (*)()) {}
 void serve() {}
 bool wantsServing() { return false; }
 
+Keystroke keyOfCharacter(unsigned char, Keystroke decoded) { return decoded; }
+
 } // namespace glui::window_system

@@ -140,4 +140,12 @@ void serve() {}
 
 bool wantsServing() { return false; }
 
+// Delete arrives as character 127, as X gives it, and so does Ctrl+Backspace: with Ctrl
+// held, only the Delete key's state as the message was sent tells the two apart.
+Keystroke keyOfCharacter(unsigned char character, Keystroke decoded) {
+  if (character == 127 && decoded.ctrl && (GetKeyState(VK_DELETE) & 0x8000) == 0)
+    decoded.key = Key::Backspace;
+  return decoded;
+}
+
 } // namespace glui::window_system

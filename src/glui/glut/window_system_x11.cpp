@@ -318,4 +318,6 @@ bool wantsServing() {
   return connection && (watching || connection->offered[0] || connection->offered[1]);
 }
 
+Keystroke keyOfCharacter(unsigned char, Keystroke decoded) { return decoded; }
+
 } // namespace glui::window_system
