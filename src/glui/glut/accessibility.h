@@ -15,7 +15,7 @@ namespace glui::accessibility {
 // and otherwise does nothing, then or later, prints nothing and starts no thread.
 void start();
 
-// After each event the panels were given: what it changed goes out to the listeners.
+// After a panel changed (it asks for its redraw): what changed goes out to the listeners.
 void update();
 
 // A key the panels were given, for the screen reader to echo.

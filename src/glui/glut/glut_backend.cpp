@@ -230,7 +230,6 @@ void updateIdle() {
     serve = serve || p->behaviour().repeating();
   glutIdleFunc(serve ? dispatchIdle : nullptr);
   updateWindowSystem();
-  accessibility::update();
 }
 
 // The handlers of a panel's window, the current one.
