@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/eventually.h"
+#include "support/live_settings.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
 #include "support/program_values.h"
@@ -81,35 +82,36 @@ TEST_F(Panel, IsDockedAlongTheBottomWithItsSpinnersSideBySide) {
 
 struct EntryCase {
   Which which;
-  const char *keys;
+  std::string keys;
   const char *commitKey; // null: a click elsewhere in the panel commits
-  const char *shown;
+  std::string shown;
 };
 
 // The toolkit's value tests hold every parsing and clamping rule; here the program's own
 // limits, each way a user commits (Return, Tab, a click, Escape) and what is drawn.
 TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
-  const std::string manyNines(120, '9');
+  using live::shownHigh, live::shownLow, live::typed;
+  const live::Setting &v = live::velocity, &r = live::radius;
   const EntryCase cases[] = {
-      {Velocity, "50", "Return", "35.0"},
-      {Velocity, "-4", "Return", "0.0"},
+      {Velocity, typed(v.high + 15), "Return", shownHigh(v)},
+      {Velocity, typed(v.low - 4), "Return", shownLow(v)},
       {Velocity, "12.5", nullptr, "12.5"},
-      {Velocity, manyNines.c_str(), "Return", "35.0"},
+      {Velocity, std::string(120, '9'), "Return", shownHigh(v)},
       {Velocity, "1a.b5", "Tab", "1.5"},
-      {Radius, "0", "Return", "1"},
-      {Radius, "-5", "Return", "1"},
-      {Radius, "150", "Tab", "100"},
-      {Radius, "99999999999999999999", "Return", "100"},
+      {Radius, typed(r.low - 1), "Return", shownLow(r)},
+      {Radius, typed(r.low - 6), "Return", shownLow(r)},
+      {Radius, typed(r.high + 50), "Tab", shownHigh(r)},
+      {Radius, "99999999999999999999", "Return", shownHigh(r)},
       {Radius, "4x2", "Return", "42"},
       {Radius, "7", "Escape", "42"},
       {Radius, "4.2", "Return", "4"},
       {Radius, "12.5", "Return", "13"},
       {Radius, "50.7", "Return", "51"},
       {Radius, "1,2", "Return", "1"},
-      {Radius, "99.5", "Tab", "100"},
+      {Radius, typed(r.high - 0.5), "Tab", shownHigh(r)}, // rounds up to the limit
   };
   for (const EntryCase &e : cases) {
-    SCOPED_TRACE(std::string(e.keys).substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
+    SCOPED_TRACE(e.keys.substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
     enter(e.which, e.keys, e.commitKey);
     EXPECT_TRUE(shows(e.which, e.shown));
   }
@@ -119,16 +121,16 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
   const auto pressed = std::chrono::steady_clock::now();
   input.press();
-  EXPECT_TRUE(shows(Radius, "100", 8s));
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s));
   // The first repeat waits 0.4 s; a loaded machine only makes it later.
   EXPECT_GE(std::chrono::steady_clock::now() - pressed, 400ms);
   ASSERT_TRUE(framesDrawn(3));
-  EXPECT_TRUE(shows(Radius, "100", 0ms)) << "stays at the limit";
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 0ms)) << "stays at the limit";
   input.release();
 
   input.moveTo(panel, spots[Velocity].arrowX(), spots[Velocity].downY());
   input.press();
-  EXPECT_TRUE(shows(Velocity, "0.0", 8s));
+  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity), 8s));
   input.release();
 }
 
@@ -149,7 +151,8 @@ TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
   })) << "the arrow drawn raised";
   std::optional<int> stopped;
   ASSERT_TRUE(eventually([&] {
-    stopped = shownNumber(Radius, 26, 100);
+    stopped = shownNumber(Radius, static_cast<int>(live::radius.start) + 1,
+                          static_cast<int>(live::radius.high));
     return stopped.has_value();
   }));
   // Frames go on being drawn for a second and a half: a hold still running would step
@@ -163,7 +166,7 @@ TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
   EXPECT_TRUE(eventually([&] {
     return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
   })) << "drawn pressed again back over it";
-  EXPECT_TRUE(shows(Radius, "100", 8s)) << "and repeating again";
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s)) << "and repeating again";
   input.release();
 }
 
@@ -266,7 +269,7 @@ TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoViewWithTheTextArou
   })) << "and at its start after Home";
   input.key("Escape");
   clickBackground();
-  EXPECT_TRUE(shows(Velocity, "3.5"));
+  EXPECT_TRUE(shows(Velocity, live::shownStart(live::velocity)));
 }
 
 TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
@@ -364,10 +367,12 @@ TEST_F(Panel, MovingThePanelUnderAHeldArrowMakesNoDragOfANudge) {
   input.release();
   std::optional<int> shown;
   EXPECT_TRUE(eventually([&] {
-    shown = shownNumber(Radius, 1, 100);
+    shown = shownNumber(Radius, static_cast<int>(live::radius.low),
+                        static_cast<int>(live::radius.high));
     return shown.has_value();
   }));
-  EXPECT_GE(shown.value_or(0), 26) << "only the arrow's steps up, no drag down by 200";
+  EXPECT_GE(shown.value_or(0), live::radius.start + 1)
+      << "only the arrow's steps up, no drag down by 200";
 }
 
 TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
@@ -388,7 +393,7 @@ TEST_F(Panel, TabOverThePictureWithNothingFocusedFocusesTheFirstBox) {
   input.key("Return");
   clickBackground();
   EXPECT_TRUE(shows(Velocity, "7.0"));
-  EXPECT_TRUE(shows(Radius, "25"));
+  EXPECT_TRUE(shows(Radius, live::shownStart(live::radius)));
 }
 
 // The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.
@@ -508,8 +513,9 @@ TEST_F(Panel, AnEmptiedBoxOrOneWithoutADigitKeepsTheValue) {
     if (c.commitKey)
       input.key(c.commitKey);
     clickBackground();
-    EXPECT_TRUE(shows(c.box, c.box == Velocity ? "3.5" : "25"));
-    EXPECT_TRUE(values.holds(c.box, c.box == Velocity ? 3.5 : 25));
+    const live::Setting &s = c.box == Velocity ? live::velocity : live::radius;
+    EXPECT_TRUE(shows(c.box, live::shownStart(s)));
+    EXPECT_TRUE(values.holds(c.box, s.start));
   }
   EXPECT_TRUE(framesDrawn(2)) << "the balls still move";
 }
@@ -546,7 +552,7 @@ TEST_F(Panel, TheFirstClickIntoABoxPutsTheCaretWhereItLands) {
 TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
   enter(Velocity, "0.5"); // far below the limit: a burst would not be cut off there
   ASSERT_TRUE(values.holds(Velocity, 0.5));
-  const double step = 35.0 / 800;
+  const double step = live::step(live::velocity);
   // The hold's rate: 20 steps a second after 0.4 s, four times as many each second on.
   const auto rateAfter = [](std::chrono::duration<double> held) {
     return std::min(1000.0, 20 * std::pow(4.0, held.count() - 0.4));
@@ -578,7 +584,7 @@ TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
     const double allowed = rateAfter(stoppedAgain - pressed) * (0.05 + running) + 2;
     EXPECT_LE((after - before) / step, allowed)
         << "from " << before << " to " << after << " in " << running << " s running";
-    EXPECT_LT(after, 35) << "not at the limit";
+    EXPECT_LT(after, live::velocity.high) << "not at the limit";
     enter(Velocity, "0.5");
     ASSERT_TRUE(values.holds(Velocity, 0.5));
   }
