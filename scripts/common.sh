@@ -41,7 +41,7 @@ pre_push_steps=(lint release asan web)
 # listing is true and nothing else is asked. A word it does not know fails, with the
 # steps' names.
 choose_steps() {
-  local word mode= name waiting=
+  local word name mode="" waiting=""
   local -A only=() skip=()
   listing=false chosen_steps=()
   for word in "$@" --end; do
