@@ -173,24 +173,26 @@ TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
 TEST_F(Panel, DraggingFromAnArrowChangesTheValueWithTheDistance) {
   const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
   input.moveTo(panel, x, y);
-  input.press(); // steps once, to 26
+  input.press(); // steps once
   for (int dy = 1; dy <= 20; ++dy)
     input.moveTo(panel, x, y - dy);
   input.release();
-  EXPECT_TRUE(shows(Radius, "46")) << "one step a pixel from where the drag began";
+  EXPECT_TRUE(shows(Radius, live::shown(live::radius, live::radius.start + 1 + 20)))
+      << "one step a pixel from where the drag began";
 }
 
 TEST_F(Panel, TheWheelAndTheArrowKeysStepToo) {
+  const live::Setting &v = live::velocity, &r = live::radius;
   input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 3);
-  EXPECT_TRUE(shows(Radius, "28"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start + 3)));
   input.wheel(panel, spots[Velocity].boxX(), spots[Velocity].boxY(), -2);
-  EXPECT_TRUE(shows(Velocity, "3.4125"));
+  EXPECT_TRUE(shows(Velocity, live::shown(v, v.start - 2 * live::step(v))));
 
   input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
   input.key("Up");
   input.key("Prior"); // Page Up: ten steps
   clickBackground();
-  EXPECT_TRUE(shows(Radius, "39"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start + 3 + 1 + 10)));
 }
 
 TEST_F(Panel, KeysTypedOverThePictureGoToTheFocusedBoxAndAClickThereCommits) {
@@ -451,35 +453,41 @@ TEST_F(Panel, TheWheelOverThePictureLeavesAnEntryOpen) {
 // An arrow or the wheel leaves its spinner's box with the keyboard focus and its text
 // selected, so that what is typed next replaces the value and Up and Down step it.
 TEST_F(Panel, AnArrowClickOrTheWheelLeavesTheKeyboardFocusInItsBox) {
+  const live::Setting &v = live::velocity, &r = live::radius;
+  const double threeUpFromSeven = 7 + 3 * live::step(v);
   const struct {
     const char *what;
     Which box;
     std::vector<std::string> keys; // after the arrow or the wheel
     double value;
   } cases[] = {
-      {"Velocity's box, then its up arrow", Velocity, {"7", "Return", "Up", "Up", "Up"}, 7.13125},
+      {"Velocity's box, then its up arrow",
+       Velocity,
+       {"7", "Return", "Up", "Up", "Up"},
+       threeUpFromSeven},
       {"the wheel over Radius, unfocused", Radius, {"4", "Return", "Up"}, 5},
       {"Radius's down arrow, Velocity's entry open", Radius, {"9", "Return", "Down", "Down"}, 7},
   };
   clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
   clickArrow(Velocity, true);
-  ASSERT_TRUE(values.holds(Velocity, 3.54375));
+  ASSERT_TRUE(values.holds(Velocity, v.start + live::step(v)));
   pressKeys(cases[0].keys);
   EXPECT_TRUE(values.holds(Velocity, cases[0].value)) << cases[0].what;
   clickBackground();
 
   input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 1);
-  ASSERT_TRUE(values.holds(Radius, 26));
+  ASSERT_TRUE(values.holds(Radius, r.start + 1));
   pressKeys(cases[1].keys);
   EXPECT_TRUE(values.holds(Radius, cases[1].value)) << cases[1].what;
   clickBackground();
 
   clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
   input.key("End");
-  input.type("1"); // "7.131251", not committed yet
+  input.type("1"); // one more digit, not committed yet
   clickArrow(Radius, false);
   ASSERT_TRUE(values.holds(Radius, 4));
-  EXPECT_TRUE(values.holds(Velocity, 7.131251)) << "the other box's entry committed";
+  EXPECT_TRUE(values.holds(Velocity, std::stod(live::shown(v, threeUpFromSeven) + "1")))
+      << "the other box's entry committed";
   pressKeys(cases[2].keys);
   EXPECT_TRUE(values.holds(Radius, cases[2].value)) << cases[2].what;
   EXPECT_TRUE(shows(Radius, "7"));
