@@ -23,7 +23,10 @@ done
 chosen package && packages+=("${package_packages[@]}" "${system_check_packages[@]}")
 install_packages "${packages[@]}"
 jobs=$(nproc)
-release=$(build_dir release)
+# The logs go into the release build's folder, which only its steps configure: the
+# others may run where its build tools are not installed.
+release=$PWD/build/release
+if chosen memcheck || chosen release; then release=$(build_dir release); fi
 logs=$release/test-logs
 mkdir -p "$logs"
 for preset in asan fuzz; do chosen "$preset" && build_dir "$preset" >/dev/null; done
