@@ -18,9 +18,9 @@ fi
 # Every other step installs what it needs itself, beside the rest.
 packages=()
 for name in memcheck release asan fuzz lint system-glui; do
-  chosen "$name" && packages=("${run_packages[@]}" "${test_packages[@]}")
+  if chosen "$name"; then packages=("${run_packages[@]}" "${test_packages[@]}"); fi
 done
-chosen package && packages+=("${package_packages[@]}" "${system_check_packages[@]}")
+if chosen package; then packages+=("${package_packages[@]}" "${system_check_packages[@]}"); fi
 install_packages "${packages[@]}"
 jobs=$(nproc)
 # The logs go into the release build's folder, which only its steps configure: the
@@ -29,7 +29,9 @@ release=$PWD/build/release
 if chosen memcheck || chosen release; then release=$(build_dir release); fi
 logs=$release/test-logs
 mkdir -p "$logs"
-for preset in asan fuzz; do chosen "$preset" && build_dir "$preset" >/dev/null; done
+for preset in asan fuzz; do
+  if chosen "$preset"; then build_dir "$preset" >/dev/null; fi
+done
 start_jobs
 
 # begin STEP COMMAND...: starts the step, if chosen, beside the rest; in_front STEP
