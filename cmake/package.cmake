@@ -48,19 +48,21 @@ if(NOT changelog_top MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
                       "${changelog_top}")
 endif()
 
+# The manual page states the live settings' ranges as src/sim/settings.h gives them.
+configure_file(docs/tavrel-balls.1.in ${CMAKE_CURRENT_BINARY_DIR}/docs/tavrel-balls.1 @ONLY)
+
 # The manual page and the changelog are installed compressed, as Debian has them; gzip
 # -n keeps the file's name and time out, so that the same sources give the same package.
 find_program(GZIP gzip)
 set(compressed)
-foreach(file docs/tavrel-balls.1 data/changelog)
+foreach(file ${CMAKE_CURRENT_BINARY_DIR}/docs/tavrel-balls.1 ${PROJECT_SOURCE_DIR}/data/changelog)
   cmake_path(GET file FILENAME name)
   if(GZIP)
-    add_custom_command(OUTPUT ${name}.gz
-                       COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/${file} > ${name}.gz
+    add_custom_command(OUTPUT ${name}.gz COMMAND ${GZIP} -9nc ${file} > ${name}.gz
                        DEPENDS ${file} VERBATIM)
     list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
   else()
-    list(APPEND compressed ${PROJECT_SOURCE_DIR}/${file})
+    list(APPEND compressed ${file})
   endif()
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})

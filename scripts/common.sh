@@ -16,6 +16,95 @@ test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev c
 package_packages=(dpkg-dev debhelper lintian appstream)
 system_check_packages=(mmdebstrap sbuild autopkgtest uidmap python3)
 
+# The steps of scripts/test.sh by name, in the order it starts them, each with what it
+# is; and the set worth running before a push (about five minutes on two cores): the
+# code's health, both builds' tests and the web page, the checks a change breaks most.
+run_steps=(windows reproducible debian-13 web memcheck release asan fuzz lint system-glui package)
+declare -A step_titles=(
+  [windows]="the Windows build under Wine"
+  [reproducible]="reproducible downloads"
+  [debian-13]="the program on Debian 13"
+  [web]="the web page in headless Chromium"
+  [memcheck]="memcheck of the release build"
+  [release]="tests of the release build"
+  [asan]="tests of the sanitizer build"
+  [fuzz]="fuzzing"
+  [lint]="code health"
+  [system-glui]="the program against an installed GLUI"
+  [package]="the Debian packages"
+)
+pre_push_steps=(lint release asan web)
+
+# choose_steps ARGUMENT...: the steps that scripts/test.sh's options choose, into
+# chosen_steps, in the run's order: all of them without options; --only STEP... those
+# alone, --pre-push the pre-push set, --skip STEP... all (or those) but these. With --list
+# listing is true and nothing else is asked. A word it does not know fails, with the
+# steps' names.
+choose_steps() {
+  local word name mode="" waiting=""
+  local -A only=() skip=()
+  listing=false chosen_steps=()
+  for word in "$@" --end; do
+    if [ -n "$waiting" ] && [[ $word == -* ]]; then
+      choose_steps_error "$waiting names no step"
+      return 1
+    fi
+    case $word in
+      --end) ;;
+      --list) listing=true mode= ;;
+      --only | --skip) mode=${word#--} waiting=$word ;;
+      --pre-push)
+        mode=
+        for name in "${pre_push_steps[@]}"; do only[$name]=1; done
+        ;;
+      -*) choose_steps_error "Unknown option $word"; return 1 ;;
+      *)
+        if [ -z "$mode" ]; then
+          choose_steps_error "$word: a step's name comes after --only or --skip"
+          return 1
+        elif [ -z "${step_titles[$word]+known}" ]; then
+          choose_steps_error "No step is called $word"
+          return 1
+        fi
+        if [ "$mode" = only ]; then only[$word]=1; else skip[$word]=1; fi
+        waiting=
+        ;;
+    esac
+  done
+  for name in "${run_steps[@]}"; do
+    if { [ ${#only[@]} -eq 0 ] || [ -n "${only[$name]:-}" ]; } && [ -z "${skip[$name]:-}" ]; then
+      chosen_steps+=("$name")
+    fi
+  done
+  if [ ${#chosen_steps[@]} -eq 0 ] && ! $listing; then
+    choose_steps_error "No step is left to run"
+    return 1
+  fi
+}
+
+choose_steps_error() {
+  echo "$1" >&2
+  echo "Usage: scripts/test.sh [--list] [--pre-push] [--only STEP...] [--skip STEP...]" >&2
+  list_steps >&2
+}
+
+# list_steps: each step's name and what it is, in the run's order.
+list_steps() {
+  local name
+  for name in "${run_steps[@]}"; do
+    printf '%-13s %s\n' "$name" "${step_titles[$name]}"
+  done
+}
+
+# chosen STEP: whether choose_steps chose the step.
+chosen() {
+  local name
+  for name in "${chosen_steps[@]}"; do
+    [ "$name" = "$1" ] && return 0
+  done
+  return 1
+}
+
 # Runs a command as root: directly when root already, otherwise through sudo.
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
