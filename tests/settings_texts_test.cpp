@@ -1,6 +1,7 @@
 // The texts that tell users the live settings' ranges and starting values, the manual
-// page and the Windows read-me as the build fills them in, against src/sim/settings.h as
-// the compiler reads it: a number the build reads wrongly, or one typed into a text, fails.
+// page and the Windows read-me as the build fills them in and the README as it is checked
+// in, against src/sim/settings.h as the compiler reads it: a number the build reads
+// wrongly, or one typed into a text and left behind, fails.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,13 @@ TEST(SettingsTexts, StateTheRangesAndStartingValuesOfSettingsH) {
                            written(velocityRange.high) + ")"},
       {WINDOWS_README,
        "(\"Radius:\", from " + written(radiusRange.low) + " to " + written(radiusRange.high) + ")"},
+      {README, "(\"Velocity:\", " + written(velocityRange.low) + " to " +
+                   written(velocityRange.high) + ")"},
+      {README,
+       "(\"Radius:\", " + written(radiusRange.low) + " to " + written(radiusRange.high) + ")"},
+      {README, "ranges (Velocity " + written(velocityRange.low) + " to " +
+                   written(velocityRange.high) + ", Radius " + written(radiusRange.low) + " to " +
+                   written(radiusRange.high) + ")"},
   };
   for (const TextCase &c : cases)
     EXPECT_NE(words(c.path).find(c.phrase), std::string::npos)
