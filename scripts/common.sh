@@ -19,7 +19,7 @@ system_check_packages=(mmdebstrap sbuild autopkgtest uidmap python3)
 # The steps of scripts/test.sh by name, in the order it starts them, each with what it
 # is; and the set worth running before a push (about five minutes on two cores): the
 # code's health, both builds' tests and the web page, the checks a change breaks most.
-run_steps=(windows reproducible debian-13 web memcheck release asan fuzz lint system-glui package)
+run_steps=(windows reproducible debian-13 web memcheck release asan fuzz no-x lint system-glui package)
 declare -A step_titles=(
   [windows]="the Windows build under Wine"
   [reproducible]="reproducible downloads"
@@ -29,6 +29,7 @@ declare -A step_titles=(
   [release]="tests of the release build"
   [asan]="tests of the sanitizer build"
   [fuzz]="fuzzing"
+  [no-x]="the program built with GLUT alone, no window system of its own"
   [lint]="code health"
   [system-glui]="the program against an installed GLUI"
   [package]="the Debian packages"

@@ -17,7 +17,7 @@ fi
 # The builds' steps need the build and test tools; the packages' check its own tools.
 # Every other step installs what it needs itself, beside the rest.
 packages=()
-for name in memcheck release asan fuzz lint system-glui; do
+for name in memcheck release asan fuzz no-x lint system-glui; do
   if chosen "$name"; then packages=("${run_packages[@]}" "${test_packages[@]}"); fi
 done
 if chosen package; then packages+=("${package_packages[@]}" "${system_check_packages[@]}"); fi
@@ -82,6 +82,9 @@ if chosen fuzz; then
   cmake --build --preset fuzz
   begin fuzz ctest --preset fuzz --no-tests=error
 fi
+# The build for a system with GLUT and no window system the toolkit knows (neither X nor
+# Windows): small, so it configures, builds and runs its window tests beside the rest.
+begin no-x env CTEST_PARALLEL_LEVEL="$jobs" cmake --workflow --preset none
 
 # Both configure builds of their own (build/lint, and the installed GLUI's in a temporary
 # folder), so they run while the tests above use theirs.

@@ -12,7 +12,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-all="windows reproducible debian-13 web memcheck release asan fuzz lint system-glui package"
+all="windows reproducible debian-13 web memcheck release asan fuzz no-x lint system-glui package"
 # Options, and the steps they choose ("fails" when they choose none but fail).
 cases=(
   "|$all"
@@ -21,7 +21,7 @@ cases=(
   "--only lint --only web|web lint"
   "--pre-push|web release asan lint" # in the run's order, whatever order it is written in
   "--pre-push --skip web|release asan lint"
-  "--skip package reproducible|windows debian-13 web memcheck release asan fuzz lint system-glui"
+  "--skip package reproducible|windows debian-13 web memcheck release asan fuzz no-x lint system-glui"
   "--only lint asan --skip lint|asan"
   "--only|fails"
   "--only --skip lint|fails"
