@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev librsvg2-bin icoutils strip-nondeterminism
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
-stamp_with_commit_time
+stamp_with_release_date
 
 read -r freeglut_source freeglut_version < <(source_of libglut-dev)
 # The last part names what is kept (the library, its headers and what its notices are
