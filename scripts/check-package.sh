@@ -13,14 +13,45 @@
 #   start-up tests pass, and removing and purging it leaves nothing behind; beside it
 #   sbuild builds the source package in another copy, as Debian's build daemons do
 #   (unshare mode), and compares the packages it makes with these.
+# - the paths the .deb installs are those listed in debian/installed-paths, one a line
+#   (folders with a / at the end): a path added, moved or lost fails, with the difference
+#   shown; the table changes with the package, in the same commit.
 # The packages are scripts/package.sh's, built once per run for every check that needs
-# them. A step that cannot run fails the check; autopkgtest's skipping a test fails it.
+# them, from the last commit; with --work-tree they are built afresh from the work tree as
+# it is, uncommitted changes and all. Which of the two is checked is said first, loudly
+# when the work tree differs from the commit checked. A step that cannot run fails the
+# check; autopkgtest's skipping a test fails it.
+#   scripts/check-package.sh [--work-tree]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
+from=(--reuse)
+case "${1:-}" in
+  "") ;;
+  --work-tree) from=(--work-tree) ;;
+  *) echo "usage: $0 [--work-tree]" >&2; exit 2 ;;
+esac
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+  edits=$(git status --porcelain)
+  if [ "${from[0]}" = --work-tree ]; then
+    echo "== Checking the packages of the WORK TREE, uncommitted changes and all${edits:+:}"
+    [ -z "$edits" ] || sed 's/^/     /' <<<"$edits"
+  elif [ -n "$edits" ]; then
+    {
+      echo "################################################################################"
+      echo "## The work tree differs from the commit checked: the packages are made from"
+      echo "## commit $(git rev-parse --short HEAD), WITHOUT these changes (--work-tree checks them):"
+      sed 's/^/##   /' <<<"$edits"
+      echo "################################################################################"
+    } >&2
+  else
+    echo "== Checking the packages of commit $(git rev-parse --short HEAD), which the work tree matches"
+  fi
+fi
+
 install_packages "${package_packages[@]}" "${system_check_packages[@]}"
-changes=$(scripts/package.sh --reuse | tail -n 1)
+changes=$(scripts/package.sh "${from[@]}" | tail -n 1)
 packages=$(dirname "$changes")
 started=$SECONDS
 status=0
@@ -37,6 +68,18 @@ echo "(end of lintian's findings)"
 work=$(mktemp -d)
 trap 'as_root rm -rf "$work"' EXIT
 dpkg-deb -x "$packages"/tavrel-balls_*.deb "$work/installed"
+
+echo "== the paths that $(basename "$packages"/tavrel-balls_*.deb) installs, against debian/installed-paths"
+dpkg-deb -c "$packages"/tavrel-balls_*.deb | awk '{ print $6 }' | sed 's|^\./|/|' | grep -vx / |
+  LC_ALL=C sort >"$work/installed-paths"
+if LC_ALL=C sort debian/installed-paths | diff -u --label debian/installed-paths \
+  --label "the package's paths" - "$work/installed-paths"; then
+  echo "The same $(wc -l <"$work/installed-paths") paths"
+else
+  echo "The package installs other paths than debian/installed-paths lists (- listed, + installed)" >&2
+  status=1
+fi
+
 metainfo=("$work"/installed/usr/share/metainfo/*.metainfo.xml)
 echo "== appstreamcli $(appstreamcli --version | sed 's/.*: //') on $(basename "${metainfo[0]}")"
 if ! appstreamcli validate --pedantic --no-net --no-color "${metainfo[@]}" >"$work/appstream.log" 2>&1 ||
