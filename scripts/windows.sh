@@ -5,14 +5,15 @@
 #   build/windows/tavrel-balls-<version>-windows-x86_64.zip  the .exe with a read-me, the
 #                                                            licence and the notices of all
 #                                                            it holds (and a .sha256 beside)
+# and gathers the downloads in build/windows/downloads/, beside their SHA-256 sums
+# (SHA256SUMS, which `sha256sum -c SHA256SUMS` checks there).
 # It installs what is missing (MinGW-w64 and the build tools, with apt-get), builds
 # freeglut for Windows, statically, from Debian's own freeglut source package (once per
 # machine: it is kept under ~/.cache/tavrel-balls, with freeglut's licence), then builds
 # the program with it through the preset "windows" and packs the zip with CPack. The same
-# sources give the same bytes: everything is stamped with one time, SOURCE_DATE_EPOCH,
-# which common.sh's stamp_with_commit_time sets when it is not given (the last commit's
-# time, or, in a tree without git such as the source tarball, the newest changelog
-# entry's); nothing else works the time out.
+# sources give the same bytes, from git or from the source tarball: everything is stamped
+# with one time, SOURCE_DATE_EPOCH, which common.sh's stamp_with_release_date sets when it
+# is not given (data/changelog's newest entry's date); nothing else works the time out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/cached-builds.sh
@@ -74,4 +75,9 @@ output=$(TZ=UTC cpack --preset windows 2>&1) || { echo "$output" >&2; exit 1; }
 grep -v '^CPack: ' <<<"$output" >&2 || true
 zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
 [ -f "$zip" ] || { echo "cpack made no zip:" >&2; echo "$output" >&2; exit 1; }
-ls -l build/windows/tavrel-balls.exe "$zip"
+downloads=build/windows/downloads
+rm -rf "$downloads"
+mkdir "$downloads"
+cp build/windows/tavrel-balls.exe "$zip" "$downloads/"
+(cd "$downloads" && sha256sum -- * >SHA256SUMS)
+ls -l "$downloads"
