@@ -76,8 +76,12 @@ case $made_from in
       while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
       tar --null -T - -c | tar -x -C "$work/files" ;;
   *)
-    tar --exclude=./build --exclude=./tests/web/node_modules -c . | tar -x -C "$work/files" ;;
+    # What builds, the browser check and dpkg-source's unpacking (.pc) leave is left out.
+    tar --exclude=./build --exclude=./tests/web/node_modules --exclude=./.pc -c . |
+      tar -x -C "$work/files" ;;
 esac
+# Whoever writes them (git archive's umask, the builder's): writable by the owner alone.
+chmod -R u+rwX,go=rX "$work/files"
 if [ "$made_from" != "${made_from#commit}" ] && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "Note: the packages are made from the last commit; the tree's uncommitted changes are not in them" >&2
 fi
@@ -87,7 +91,7 @@ pack() {
   local folder=$1 tarball=$2
   shift 2
   (cd "$folder" && tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
-    --mode=go-w --mtime="@$SOURCE_DATE_EPOCH" -c "$@") | gzip -9n >"$tarball"
+    --mtime="@$SOURCE_DATE_EPOCH" -c "$@") | gzip -9n >"$tarball"
 }
 orig=$out/${name}_$upstream.orig.tar.gz
 mv "$work/files/debian" "$work/debian"
