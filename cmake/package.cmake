@@ -17,6 +17,9 @@ endif()
 install(FILES data/tavrel-balls.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/tavrel-balls.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Beside the SVG, the same icon drawn at the sizes menus and software centres show, for the
+# systems that cannot draw an SVG (scripts/icon-pixels.sh makes them, a test checks them).
+install(DIRECTORY data/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES data/org.example.tavrel_balls.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -5,7 +5,9 @@
 #   names them (scripts/check-project-details.sh);
 # - lintian --pedantic on the .changes, the source package and the binary ones: any error
 #   or warning fails; appstreamcli validate --pedantic on the package's AppStream
-#   metadata: any warning fails;
+#   metadata: any warning fails; appstreamcli compose on the package's files, as Debian's
+#   AppStream generator reads them, but without the SVG icon (as on a system that cannot
+#   draw one): it must raise no error and find the raster icons, 48, 64 and 128 pixels;
 # - one fresh Debian 12 system for the run (mmdebstrap, the variant a build daemon has),
 #   as a tarball that serves each of the following afresh: autopkgtest runs the
 #   package's tests (debian/tests) against the packages, installed with apt in a copy of
@@ -50,7 +52,7 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
   fi
 fi
 
-install_packages "${package_packages[@]}" "${system_check_packages[@]}"
+install_packages "${package_packages[@]}" "${system_check_packages[@]}" appstream-compose
 changes=$(scripts/package.sh "${from[@]}" | tail -n 1)
 packages=$(dirname "$changes")
 started=$SECONDS
@@ -88,6 +90,24 @@ if ! appstreamcli validate --pedantic --no-net --no-color "${metainfo[@]}" >"$wo
   status=1
 fi
 cat "$work/appstream.log"
+
+echo "== appstreamcli compose on the package's files, without the SVG icon"
+cp -a "$work/installed" "$work/raster-only"
+rm -r "$work/raster-only/usr/share/icons/hicolor/scalable"
+appstreamcli compose --no-color --no-net --origin=tavrel-balls --result-root="$work/composed" \
+  --hints-dir="$work/composed/hints" "$work/raster-only" >"$work/compose.log" 2>&1 || true
+cat "$work/compose.log"
+catalog=$work/composed/usr/share/swcatalog/xml/tavrel-balls.xml.gz
+if grep -q '^ *E: \|failed' "$work/compose.log" || [ ! -f "$catalog" ]; then
+  echo "appstreamcli compose raises errors on the package's files" >&2
+  status=1
+else
+  for size in 48 64 128; do
+    zgrep -qF "<icon type=\"cached\" width=\"$size\" height=\"$size\">" "$catalog" ||
+      { echo "appstreamcli compose finds no $size-pixel icon in the package" >&2; status=1; }
+  done
+  echo "Its catalog's icons: $(zgrep -o '<icon type="cached" width="[0-9]*"' "$catalog" | grep -o '[0-9]*' | tr '\n' ' ')"
+fi
 
 # sbuild's and autopkgtest's unshare modes run as root inside a user namespace of the
 # user who starts them, mapped onto that user's subordinate ids. Debian gives a user made
