@@ -38,13 +38,13 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
   edits=$(git status --porcelain)
   if [ "${from[0]}" = --work-tree ]; then
     echo "== Checking the packages of the WORK TREE, uncommitted changes and all${edits:+:}"
-    [ -z "$edits" ] || sed 's/^/     /' <<<"$edits"
+    [ -z "$edits" ] || while IFS= read -r edit; do echo "     $edit"; done <<<"$edits"
   elif [ -n "$edits" ]; then
     {
       echo "################################################################################"
       echo "## The work tree differs from the commit checked: the packages are made from"
       echo "## commit $(git rev-parse --short HEAD), WITHOUT these changes (--work-tree checks them):"
-      sed 's/^/##   /' <<<"$edits"
+      while IFS= read -r edit; do echo "##   $edit"; done <<<"$edits"
       echo "################################################################################"
     } >&2
   else

@@ -80,9 +80,10 @@ for size in "${raster_sizes[@]}"; do
     cp "$work/$png" "$png"
   fi
 done
+expected=()
+for size in "${raster_sizes[@]}"; do expected+=("data/icons/hicolor/${size}x$size/apps/tavrel-balls.png"); done
 extra=$(find data/icons -type f | LC_ALL=C sort |
-  LC_ALL=C comm -23 - <(printf 'data/icons/hicolor/%sx%s/apps/tavrel-balls.png\n' \
-    $(for size in "${raster_sizes[@]}"; do echo "$size $size"; done) | LC_ALL=C sort) | tr '\n' ' ')
+  LC_ALL=C comm -23 - <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) | tr '\n' ' ')
 if [ -n "$extra" ]; then
   echo "data/icons holds files that this script does not make: $extra" >&2
   status=1
