@@ -31,6 +31,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows-resources.cmake)
 set(zip_files ${CMAKE_CURRENT_BINARY_DIR}/windows/zip)
 include(${CMAKE_CURRENT_LIST_DIR}/windows-texts.cmake)
 
+# The installer's script, for the same files (scripts/windows.sh makes the installer).
+include(${CMAKE_CURRENT_LIST_DIR}/windows-installer.cmake)
+
 install(TARGETS tavrel-balls RUNTIME DESTINATION .)
 install(FILES ${zip_files}/README.txt ${zip_files}/LICENSE.txt DESTINATION .)
 install(FILES ${zip_files}/licenses/freeglut.txt ${zip_files}/licenses/mingw-w64.txt
