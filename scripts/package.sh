@@ -5,8 +5,8 @@
 # without debian/, which goes into the Debian tarball alone, unpacked in a folder of its
 # own with debian/ added, the build dependencies that debian/control names installed,
 # then dpkg-buildpackage. Everything lands in build/package/: the .dsc, the upstream and
-# Debian tarballs, the .deb and its -dbgsym .deb, the .buildinfo and the .changes, and the
-# build's log. Prints the .changes' path last.
+# Debian tarballs, the .deb and its -dbgsym .deb, the .buildinfo and the .changes, the
+# SHA-256 sums of the first four (SHA256SUMS), and the build's log. Prints the .changes' path last.
 #   scripts/package.sh [--reuse] [--work-tree]
 #
 # The same sources give the same packages, from git or from the tarball: every tarball is
@@ -117,6 +117,8 @@ grep -i 'warning' "$log" >&2 || true
 cd - >/dev/null
 mv "$work"/*.dsc "$work"/*.tar.* "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes \
   "$log" "$out/"
+# The SHA-256 sums of what is published, beside it (`sha256sum -c SHA256SUMS` there).
+(cd "$out" && sha256sum -- *.dsc *.tar.* *.deb >SHA256SUMS)
 echo "$made_from" >"$out/made-from"
 find "$out" -maxdepth 1 -type f -printf '  %f (%s bytes)\n' | sort
 echo "$changes"
