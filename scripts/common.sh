@@ -166,18 +166,13 @@ copy_tracked_files() {
   git ls-files -z | tar --null -T - -c | tar -x -C "$1"
 }
 
-# Exports the time the builds of the downloads stamp everything with, as
-# SOURCE_DATE_EPOCH, unless one is given: the last commit's in a git checkout of the tree,
-# else (an unpacked tarball) the date of data/changelog's newest entry, as Debian's tools
-# take debian/changelog's. The same sources, the same bytes. A tarball unpacked inside
-# another checkout is no checkout of its own: git must find this very folder's top.
-stamp_with_commit_time() {
+# The one time every download is stamped with, so that all builds of a release agree,
+# from a git checkout or from the source tarball alike: SOURCE_DATE_EPOCH when it is
+# given, else the date of data/changelog's newest entry (the release's, which
+# debian/changelog's newest entry shares).
+stamp_with_release_date() {
   [ -n "${SOURCE_DATE_EPOCH:-}" ] && return 0
-  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  else
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' data/changelog | head -n 1)" +%s)
-  fi
+  SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' data/changelog | head -n 1)" +%s)
   export SOURCE_DATE_EPOCH
 }
 
