@@ -4,7 +4,7 @@
 
 # To build and run the program, and to run it on a private X server when there is no
 # display.
-run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+run_packages=(g++ cmake ninja-build libglut-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth imagemagick xdotool)
 # On top of those, to build and run the tests, the fuzz targets and the benchmarks, and to
 # check the code's health (rsvg-convert draws the icon again for its test).
