@@ -9,10 +9,10 @@
 # line ends and a byte-order mark, so that any editor there shows it as it should.
 
 # The one time the build writes into what it makes, so that the same sources give the
-# same bytes: SOURCE_DATE_EPOCH, which scripts/windows.sh always sets (the last commit's
-# time, or the newest changelog entry's outside a git checkout: scripts/common.sh works it
-# out, and nothing else does). A build without it still works, and CPack says that its
-# zip is not reproducible.
+# same bytes, from git or from the source tarball: SOURCE_DATE_EPOCH, which
+# scripts/windows.sh always sets (data/changelog's newest entry's date, unless one is
+# given: scripts/common.sh works it out, and nothing else does). A build without it still
+# works, and CPack says that its zip is not reproducible.
 set(source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 
 # The executable: windowed (no console), with the C and C++ runtimes and the threads
@@ -30,6 +30,9 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/windows-resources.cmake)
 set(zip_files ${CMAKE_CURRENT_BINARY_DIR}/windows/zip)
 include(${CMAKE_CURRENT_LIST_DIR}/windows-texts.cmake)
+
+# The installer's script, for the same files (scripts/windows.sh makes the installer).
+include(${CMAKE_CURRENT_LIST_DIR}/windows-installer.cmake)
 
 install(TARGETS tavrel-balls RUNTIME DESTINATION .)
 install(FILES ${zip_files}/README.txt ${zip_files}/LICENSE.txt DESTINATION .)

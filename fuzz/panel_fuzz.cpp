@@ -17,6 +17,7 @@
 #include <string>
 
 #include "panel_behaviour.h"
+#include "settings.h"
 
 namespace {
 
@@ -48,22 +49,23 @@ glui::Font font() {
 }
 
 struct Panel {
-  float velocity = 3.5f;
-  int radius = 25;
+  float velocity = startingVelocity;
+  int radius = startingRadius;
   glui::PanelBehaviour behaviour{font()};
   glui::Spinner *speed = nullptr, *size = nullptr;
 
   Panel() {
     speed = &behaviour.addSpinner("Velocity:", glui::NumberKind::Float, &velocity, -1, {});
-    speed->edit()->setLimits(0, 35, glui::Limits::Clamp);
+    speed->edit()->setLimits(velocityRange.low, velocityRange.high, glui::Limits::Clamp);
     behaviour.addColumn(false);
     size = &behaviour.addSpinner("Radius:", glui::NumberKind::Int, &radius, -1, {});
-    size->edit()->setLimits(1, 100, glui::Limits::Clamp);
+    size->edit()->setLimits(radiusRange.low, radiusRange.high, glui::Limits::Clamp);
   }
 
   void checkInvariants(const glui::Reaction &r) const {
-    check(std::isfinite(velocity) && velocity >= 0 && velocity <= 35);
-    check(radius >= 1 && radius <= 100);
+    check(std::isfinite(velocity) && velocity >= velocityRange.low &&
+          velocity <= velocityRange.high);
+    check(radius >= radiusRange.low && radius <= radiusRange.high);
     check(speed->model().value() == static_cast<double>(velocity));
     check(size->model().value() == static_cast<double>(radius));
     const glui::Spinner *focused = behaviour.focused();

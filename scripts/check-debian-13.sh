@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 release=trixie
-system_packages=(g++ cmake make freeglut3-dev xvfb libgl1-mesa-dri lintian appstream)
+system_packages=(g++ cmake make libglut-dev xvfb libgl1-mesa-dri lintian appstream)
 install_packages mmdebstrap python3
 changes=$(realpath "$(scripts/package.sh --reuse | tail -n 1)")
 packages=$(dirname "$changes")

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 # What a BUILD_TESTING=OFF build needs, and nothing else.
-build_packages=(g++ cmake make freeglut3-dev)
+build_packages=(g++ cmake make libglut-dev)
 
 install_packages mmdebstrap
 . /etc/os-release

@@ -41,6 +41,16 @@ metainfo=(data/*.metainfo.xml)
 expect "${metainfo[0]}" "    <name>$maintainer</name>" "  <url type=\"homepage\">$homepage</url>"
 signed debian/changelog
 signed data/changelog
+# The screenshot software centres show is on the homepage, with a caption.
+expect "${metainfo[0]}" \
+  "      <image type=\"source\" width=\"800\" height=\"600\">${homepage}screenshot.png</image>"
+grep -q '<caption>[^<]' "${metainfo[0]}" || { echo "${metainfo[0]}'s screenshot has no caption" >&2; status=1; }
+# Every download is stamped with the release's date, data/changelog's newest entry's,
+# which debian/changelog's newest entry shares, so that the Debian packages built by
+# Debian's tools (which read debian/changelog) carry the same time.
+release_date() { grep -m1 '^ -- ' "$1" | sed 's/.*>  //'; }
+[ "$(release_date debian/changelog)" = "$(release_date data/changelog)" ] ||
+  { echo "debian/changelog's newest entry is not dated as data/changelog's" >&2; status=1; }
 
 # Every address or homepage in the placeholders' domains, in any file of the tree.
 while IFS=: read -r file found; do

@@ -5,7 +5,9 @@
 # notices and the licence texts that these name, every text with a byte-order mark and
 # Windows' line ends; the read-me gives the panel's ranges and its headings fit; the
 # notice of freeglut holds the notices of every freeglut object that the link's map
-# names; the .exe must be the build's, import only Windows' own DLLs, and carry its icon
+# names; the .exe must be the build's, a windowed program (the PE header's subsystem 2,
+# Windows GUI: a console program, subsystem 3, opens a black console beside its window)
+# that opens no console of its own, import only Windows' own DLLs, and carry its icon
 # (at the sizes Windows shows), its version information (the project's version, its name,
 # also as the file's description, and the copyright line with the licence's name) and a
 # well-formed manifest, all read back out of it with icoutils.
@@ -182,8 +184,15 @@ grep -v '^MISSING' "$work/freeglut-notices" || true
 
 cmp -s tavrel-balls.exe "$repo/build/windows/tavrel-balls.exe" ||
   fail "the zip's tavrel-balls.exe is not the one built"
-imports=$(x86_64-w64-mingw32-objdump -p tavrel-balls.exe | sed -n 's/^\tDLL Name: //p' | sort -f |
-  tr '\n' ' ')
+x86_64-w64-mingw32-objdump -p tavrel-balls.exe >"$work/headers.txt"
+subsystem=$(sed -n 's/^Subsystem[[:space:]]*\([0-9a-f]*\).*/\1/p' "$work/headers.txt")
+echo "Its subsystem: $(grep '^Subsystem' "$work/headers.txt" | sed 's/^Subsystem[[:space:]]*//')"
+[ "$((16#${subsystem:-0}))" -eq 2 ] ||
+  fail "tavrel-balls.exe is not a windowed program (subsystem ${subsystem:-unknown}, not 2): Windows opens a console beside it"
+if grep -qw 'AllocConsole\|AttachConsole' "$work/headers.txt"; then
+  fail "tavrel-balls.exe opens a console of its own"
+fi
+imports=$(sed -n 's/^\tDLL Name: //p' "$work/headers.txt" | sort -f | tr '\n' ' ')
 echo "It imports: $imports"
 for dll in $imports; do
   case ${dll^^} in

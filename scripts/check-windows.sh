@@ -11,8 +11,10 @@
 #                                     go through the clipboard, and the window losing
 #                                     the keyboard focus commits an entry.
 # First the download, without running it (scripts/check-windows-download.sh says what it
-# holds the zip to). The checks under Wine run the program as a Windows user has it:
-# unpacked from the zip into the fresh prefix, with no DLL beside it. It installs what is
+# holds the zip to). Then, in one fresh Wine prefix made once for both, the installer
+# (scripts/check-windows-installer.sh: it installs, starts the program from its shortcut
+# and uninstalls without a trace) and the scene, run as a Windows user has the program
+# from the zip: unpacked into the prefix, with no DLL beside it. It installs what is
 # missing and builds both (scripts/windows.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,17 +28,22 @@ case "${1:-}" in
 esac
 
 install_packages wine wine64 xvfb xauth libgl1-mesa-dri g++ cmake ninja-build libgtest-dev \
-  libx11-dev libxtst-dev libpng-dev freeglut3-dev icoutils unzip python3
+  libx11-dev libxtst-dev libpng-dev libglut-dev icoutils unzip python3 xdotool imagemagick
 scripts/windows.sh >/dev/null
 zip=$PWD/$(ls build/windows/tavrel-balls-*-windows-x86_64.zip)
+installer=$PWD/$(ls build/windows/tavrel-balls-*-windows-x86_64-setup.exe)
 cmake -S tests/wine -B build/wine-test -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/wine-test >/dev/null
 
 status=0
 scripts/check-windows-download.sh "$zip" || status=1
-echo "== the Windows build under Wine: the scene"
-scripts/private-display.sh scripts/wine/from-zip.sh "$zip" build/wine-test/wine_test \
-  --gtest_filter='Scene.*' || status=1
+# shellcheck disable=SC2016 # expanded in the session
+scripts/private-display.sh scripts/wine/session.sh bash -c '
+  status=0
+  scripts/check-windows-installer.sh "$1" || status=1
+  echo "== the Windows build under Wine: the scene"
+  scripts/wine/from-zip.sh "$2" build/wine-test/wine_test --gtest_filter="Scene.*" || status=1
+  exit $status' shared-prefix "$installer" "$zip" || status=1
 if $panel; then
   echo "== the Windows build under Wine: the panel, with the fixed X11 driver"
   scripts/wine/with-fixed-driver.sh scripts/private-display.sh scripts/wine/from-zip.sh "$zip" \

@@ -4,7 +4,7 @@
 
 # To build and run the program, and to run it on a private X server when there is no
 # display; with ATK's bridge to the accessibility bus (its headers, found by pkg-config).
-run_packages=(g++ cmake ninja-build freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+run_packages=(g++ cmake ninja-build libglut-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth imagemagick xdotool pkgconf libatk-bridge2.0-dev)
 # On top of those, to build and run the tests, the fuzz targets and the benchmarks, and to
 # check the code's health (rsvg-convert draws the icon again for its test; the screen
@@ -16,6 +16,96 @@ test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev c
 # appstreamcli, and the tools that build and test them in fresh Debian systems.
 package_packages=(dpkg-dev debhelper lintian appstream)
 system_check_packages=(mmdebstrap sbuild autopkgtest uidmap python3)
+
+# The steps of scripts/test.sh by name, in the order it starts them, each with what it
+# is; and the set worth running before a push (about five minutes on two cores): the
+# code's health, both builds' tests and the web page, the checks a change breaks most.
+run_steps=(windows reproducible debian-13 web memcheck release asan fuzz no-x lint system-glui package)
+declare -A step_titles=(
+  [windows]="the Windows build under Wine"
+  [reproducible]="reproducible downloads"
+  [debian-13]="the program on Debian 13"
+  [web]="the web page in headless Chromium"
+  [memcheck]="memcheck of the release build"
+  [release]="tests of the release build"
+  [asan]="tests of the sanitizer build"
+  [fuzz]="fuzzing"
+  [no-x]="the program built with GLUT alone, no window system of its own"
+  [lint]="code health"
+  [system-glui]="the program against an installed GLUI"
+  [package]="the Debian packages"
+)
+pre_push_steps=(lint release asan web)
+
+# choose_steps ARGUMENT...: the steps that scripts/test.sh's options choose, into
+# chosen_steps, in the run's order: all of them without options; --only STEP... those
+# alone, --pre-push the pre-push set, --skip STEP... all (or those) but these. With --list
+# listing is true and nothing else is asked. A word it does not know fails, with the
+# steps' names.
+choose_steps() {
+  local word name mode="" waiting=""
+  local -A only=() skip=()
+  listing=false chosen_steps=()
+  for word in "$@" --end; do
+    if [ -n "$waiting" ] && [[ $word == -* ]]; then
+      choose_steps_error "$waiting names no step"
+      return 1
+    fi
+    case $word in
+      --end) ;;
+      --list) listing=true mode= ;;
+      --only | --skip) mode=${word#--} waiting=$word ;;
+      --pre-push)
+        mode=
+        for name in "${pre_push_steps[@]}"; do only[$name]=1; done
+        ;;
+      -*) choose_steps_error "Unknown option $word"; return 1 ;;
+      *)
+        if [ -z "$mode" ]; then
+          choose_steps_error "$word: a step's name comes after --only or --skip"
+          return 1
+        elif [ -z "${step_titles[$word]+known}" ]; then
+          choose_steps_error "No step is called $word"
+          return 1
+        fi
+        if [ "$mode" = only ]; then only[$word]=1; else skip[$word]=1; fi
+        waiting=
+        ;;
+    esac
+  done
+  for name in "${run_steps[@]}"; do
+    if { [ ${#only[@]} -eq 0 ] || [ -n "${only[$name]:-}" ]; } && [ -z "${skip[$name]:-}" ]; then
+      chosen_steps+=("$name")
+    fi
+  done
+  if [ ${#chosen_steps[@]} -eq 0 ] && ! $listing; then
+    choose_steps_error "No step is left to run"
+    return 1
+  fi
+}
+
+choose_steps_error() {
+  echo "$1" >&2
+  echo "Usage: scripts/test.sh [--list] [--pre-push] [--only STEP...] [--skip STEP...]" >&2
+  list_steps >&2
+}
+
+# list_steps: each step's name and what it is, in the run's order.
+list_steps() {
+  local name
+  for name in "${run_steps[@]}"; do
+    printf '%-13s %s\n' "$name" "${step_titles[$name]}"
+  done
+}
+
+# chosen STEP: whether choose_steps chose the step.
+chosen() {
+  local name
+  for name in "${chosen_steps[@]}"; do
+    [ "$name" = "$1" ] && return 0
+  done
+  return 1
+}
 
 # Runs a command as root: directly when root already, otherwise through sudo.
 as_root() {
@@ -77,18 +167,13 @@ copy_tracked_files() {
   git ls-files -z | tar --null -T - -c | tar -x -C "$1"
 }
 
-# Exports the time the builds of the downloads stamp everything with, as
-# SOURCE_DATE_EPOCH, unless one is given: the last commit's in a git checkout of the tree,
-# else (an unpacked tarball) the date of data/changelog's newest entry, as Debian's tools
-# take debian/changelog's. The same sources, the same bytes. A tarball unpacked inside
-# another checkout is no checkout of its own: git must find this very folder's top.
-stamp_with_commit_time() {
+# The one time every download is stamped with, so that all builds of a release agree,
+# from a git checkout or from the source tarball alike: SOURCE_DATE_EPOCH when it is
+# given, else the date of data/changelog's newest entry (the release's, which
+# debian/changelog's newest entry shares).
+stamp_with_release_date() {
   [ -n "${SOURCE_DATE_EPOCH:-}" ] && return 0
-  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  else
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' data/changelog | head -n 1)" +%s)
-  fi
+  SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' data/changelog | head -n 1)" +%s)
   export SOURCE_DATE_EPOCH
 }
 

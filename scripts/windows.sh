@@ -5,22 +5,27 @@
 #   build/windows/tavrel-balls-<version>-windows-x86_64.zip  the .exe with a read-me, the
 #                                                            licence and the notices of all
 #                                                            it holds (and a .sha256 beside)
+#   build/windows/tavrel-balls-<version>-windows-x86_64-setup.exe
+#                                                            the installer of the same files
+#                                                            (data/windows/tavrel-balls.nsi.in)
+# and gathers the downloads in build/windows/downloads/, beside their SHA-256 sums
+# (SHA256SUMS, which `sha256sum -c SHA256SUMS` checks there).
 # It installs what is missing (MinGW-w64 and the build tools, with apt-get), builds
 # freeglut for Windows, statically, from Debian's own freeglut source package (once per
 # machine: it is kept under ~/.cache/tavrel-balls, with freeglut's licence), then builds
 # the program with it through the preset "windows" and packs the zip with CPack. The same
-# sources give the same bytes: everything is stamped with one time, SOURCE_DATE_EPOCH,
-# which common.sh's stamp_with_commit_time sets when it is not given (the last commit's
-# time, or, in a tree without git such as the source tarball, the newest changelog
-# entry's); nothing else works the time out.
+# sources give the same bytes, from git or from the source tarball: everything is stamped
+# with one time, SOURCE_DATE_EPOCH, which common.sh's stamp_with_release_date sets when it
+# is not given (data/changelog's newest entry's date); nothing else works the time out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/cached-builds.sh
 
-install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev librsvg2-bin icoutils strip-nondeterminism
+install_packages g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev librsvg2-bin icoutils strip-nondeterminism \
+  nsis unzip
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
-stamp_with_commit_time
+stamp_with_release_date
 
 read -r freeglut_source freeglut_version < <(source_of libglut-dev)
 # The last part names what is kept (the library, its headers and what its notices are
@@ -74,4 +79,21 @@ output=$(TZ=UTC cpack --preset windows 2>&1) || { echo "$output" >&2; exit 1; }
 grep -v '^CPack: ' <<<"$output" >&2 || true
 zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
 [ -f "$zip" ] || { echo "cpack made no zip:" >&2; echo "$output" >&2; exit 1; }
-ls -l build/windows/tavrel-balls.exe "$zip"
+# The installer, from the zip's own files, each stamped with the release's date as in the
+# zip, and told the space they take (in KiB, as "Installed apps" shows it).
+files=$PWD/build/windows/installer-files
+rm -rf "$files"
+mkdir -p "$files"
+unzip -q "$zip" -d "$files"
+files=$(echo "$files"/tavrel-balls-*)
+find "$files" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+size_kb=$(du -sk --apparent-size "$files" | cut -f1)
+makensis -V2 -INPUTCHARSET UTF8 -DFILES="$files" -DSIZE_KB="$size_kb" build/windows/windows/tavrel-balls.nsi
+installer=$(ls build/windows/tavrel-balls-*-windows-x86_64-setup.exe)
+
+downloads=build/windows/downloads
+rm -rf "$downloads"
+mkdir "$downloads"
+cp build/windows/tavrel-balls.exe "$zip" "$installer" "$downloads/"
+(cd "$downloads" && sha256sum -- * >SHA256SUMS)
+ls -l "$downloads"

@@ -8,6 +8,8 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include "support/eventually.h"
+#include "support/live_settings.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
 #include "support/program_values.h"
@@ -79,7 +82,8 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
       {"characters the box refuses", Velocity, PasteBy::CtrlV, "x1 y3\tz", Answer::Whole, true,
        ".5", 13.5},
       {"no owner", Velocity, PasteBy::CtrlV, "", Answer::Whole, false, ".5", 0.5},
-      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, ".5", 35},
+      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, ".5",
+       live::velocity.high},
       {"9 as Latin-1 only", Velocity, PasteBy::CtrlV, "9", Answer::Latin1Only, true, ".5", 9.5},
       // Given up after 200 ms. Its answers come at the next paste's request, before that
       // one's own: they are not that paste's.
@@ -88,7 +92,8 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
        6.5},
       {"12 into Radius", Radius, PasteBy::CtrlV, "12", Answer::Whole, true, "", 12},
       {"40 into Radius", Radius, PasteBy::MiddleClick, "40", Answer::Whole, true, "", 40},
-      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "", 1},
+      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "",
+       live::radius.low},
       {"nothing into Radius", Radius, PasteBy::MiddleClick, "", Answer::Whole, true, "7", 7},
   };
   for (const PasteCase &c : cases) {
@@ -126,51 +131,54 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
 TEST_F(Clipboard, AMiddleClickPastesTheProgramsOwnSelection) {
   clickInPanel(spots[Radius].boxX(), spots[Radius].boxY());
   input.keyWith("Control_L", "a");
-  ASSERT_TRUE(eventually([&] { return selectionText("PRIMARY") == "25"; }));
+  const std::string radiusText = live::shownStart(live::radius);
+  ASSERT_TRUE(eventually([&] { return selectionText("PRIMARY") == radiusText; }));
   emptyBox(Velocity);
   input.clickWith(2, panel, spots[Velocity].boxX(), panelTop + spots[Velocity].boxY());
   input.type(".5");
   commit();
-  EXPECT_TRUE(holds(Velocity, 25.5));
+  EXPECT_TRUE(holds(Velocity, std::min(live::radius.start + 0.5, live::velocity.high)));
 }
 
 struct OfferCase {
   const char *what;
-  std::function<void()> act; // on the boxes as they are: "3.5" and "25"
+  std::function<void()> act; // on the boxes as they are, at the starting values
   const char *selection;
-  const char *text; // the program offers then
+  std::string text; // the program offers then
 };
 
 TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
   const auto focus = [&](Which which) { clickInPanel(spots[which].boxX(), spots[which].boxY()); };
   const SpinnerSpot &v = spots[Velocity];
+  const std::string velocityText = live::shownStart(live::velocity),
+                    radiusText = live::shownStart(live::radius);
   const OfferCase cases[] = {
       {"Ctrl+A",
        [&] {
          focus(Velocity);
          input.keyWith("Control_L", "a");
        },
-       "PRIMARY", "3.5"},
+       "PRIMARY", velocityText},
       {"Ctrl+A, Ctrl+C",
        [&] {
          focus(Velocity);
          input.keyWith("Control_L", "a");
          input.keyWith("Control_L", "c");
        },
-       "CLIPBOARD", "3.5"},
+       "CLIPBOARD", velocityText},
       {"Ctrl+A, Ctrl+Insert",
        [&] {
          focus(Radius);
          input.keyWith("Control_L", "a");
          input.keyWith("Control_L", "Insert");
        },
-       "CLIPBOARD", "25"},
+       "CLIPBOARD", radiusText},
       {"a double-click",
        [&] {
          focus(Radius);
          input.click(panel, spots[Radius].boxX(), panelTop + spots[Radius].boxY());
        },
-       "PRIMARY", "25"},
+       "PRIMARY", radiusText},
       {"Shift+Home from before the last digit",
        [&] {
          focus(Velocity);
@@ -178,7 +186,7 @@ TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
          input.key("Left");
          input.keyWith("Shift_L", "Home");
        },
-       "PRIMARY", "3."},
+       "PRIMARY", velocityText.substr(0, velocityText.size() - 1)},
       {"a drag over the text",
        [&] {
          focus(Velocity);
@@ -189,14 +197,14 @@ TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
            input.moveTo(panel, x, panelTop + v.boxY());
          input.release();
        },
-       "PRIMARY", "3.5"},
+       "PRIMARY", velocityText},
       {"Ctrl+A, Ctrl+X",
        [&] {
          focus(Radius);
          input.keyWith("Control_L", "a");
          input.keyWith("Control_L", "x");
        },
-       "CLIPBOARD", "25"},
+       "CLIPBOARD", radiusText},
   };
   for (const OfferCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,9 +217,9 @@ TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
     input.key("Escape"); // the entry dropped: the box shows its value again
     clickBackground();
   }
-  EXPECT_TRUE(holds(Velocity, 3.5));
-  EXPECT_TRUE(holds(Radius, 25)) << "a cut and Escape leave the value";
-  EXPECT_TRUE(shows(Radius, "25"));
+  EXPECT_TRUE(holds(Velocity, live::velocity.start));
+  EXPECT_TRUE(holds(Radius, live::radius.start)) << "a cut and Escape leave the value";
+  EXPECT_TRUE(shows(Radius, radiusText));
 }
 
 // The text the toolkit selects by itself is not the user's: it leaves alone what the user
@@ -220,9 +228,9 @@ TEST_F(Clipboard, StepsEnterAndTabTakeNeitherSelection) {
   other.own("PRIMARY", "keep");
   other.own("CLIPBOARD", "keep");
   clickArrow(Radius, true);
-  ASSERT_TRUE(holds(Radius, 26));
+  ASSERT_TRUE(holds(Radius, live::radius.start + 1));
   input.wheel(panel, spots[Radius].boxX(), panelTop + spots[Radius].boxY(), 1);
-  ASSERT_TRUE(holds(Radius, 27));
+  ASSERT_TRUE(holds(Radius, live::radius.start + 2));
   emptyBox(Velocity);
   input.type("4");
   input.key("Return"); // commits and selects the text shown
@@ -258,7 +266,8 @@ TEST_F(Clipboard, OnceTheSelectionsAreTakenAndNoEntryIsOpenTheHiddenProgramSleep
   input.keyWith("Control_L", "c");
   input.key("Escape");
   clickBackground();
-  ASSERT_TRUE(eventually([&] { return selectionText("CLIPBOARD") == "25"; }));
+  ASSERT_TRUE(
+      eventually([&] { return selectionText("CLIPBOARD") == live::shownStart(live::radius); }));
   hideAndSettle();
   ASSERT_GE(wakeupsHidden(), 4) << "the toolkit keeps answering for the selections it owns";
 
@@ -365,7 +374,7 @@ protected:
       return;
     // The test draws the texts it looks for in a window of its own, opened on first need:
     // opened under the window manager, it would take the focus.
-    ASSERT_TRUE(shows(Velocity, "3.5"));
+    ASSERT_TRUE(shows(Velocity, live::shownStart(live::velocity)));
     manager = std::make_unique<Program>("openbox", std::vector<std::string>{"--sm-disable"});
     ASSERT_TRUE(eventually([&] { return parentOf(window) != DefaultRootWindow(display); }, 30s))
         << "openbox (scripts/common.sh installs it) took the window into a frame: "

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/eventually.h"
+#include "support/live_settings.h"
 #include "support/program_panel.h"
 #include "support/program_path.h"
 #include "support/program_values.h"
@@ -81,35 +82,36 @@ TEST_F(Panel, IsDockedAlongTheBottomWithItsSpinnersSideBySide) {
 
 struct EntryCase {
   Which which;
-  const char *keys;
+  std::string keys;
   const char *commitKey; // null: a click elsewhere in the panel commits
-  const char *shown;
+  std::string shown;
 };
 
 // The toolkit's value tests hold every parsing and clamping rule; here the program's own
 // limits, each way a user commits (Return, Tab, a click, Escape) and what is drawn.
 TEST_F(Panel, TypedEntriesAreClampedToTheLimitsWhenCommitted) {
-  const std::string manyNines(120, '9');
+  using live::shownHigh, live::shownLow, live::typed;
+  const live::Setting &v = live::velocity, &r = live::radius;
   const EntryCase cases[] = {
-      {Velocity, "50", "Return", "35.0"},
-      {Velocity, "-4", "Return", "0.0"},
+      {Velocity, typed(v.high + 15), "Return", shownHigh(v)},
+      {Velocity, typed(v.low - 4), "Return", shownLow(v)},
       {Velocity, "12.5", nullptr, "12.5"},
-      {Velocity, manyNines.c_str(), "Return", "35.0"},
+      {Velocity, std::string(120, '9'), "Return", shownHigh(v)},
       {Velocity, "1a.b5", "Tab", "1.5"},
-      {Radius, "0", "Return", "1"},
-      {Radius, "-5", "Return", "1"},
-      {Radius, "150", "Tab", "100"},
-      {Radius, "99999999999999999999", "Return", "100"},
+      {Radius, typed(r.low - 1), "Return", shownLow(r)},
+      {Radius, typed(r.low - 6), "Return", shownLow(r)},
+      {Radius, typed(r.high + 50), "Tab", shownHigh(r)},
+      {Radius, "99999999999999999999", "Return", shownHigh(r)},
       {Radius, "4x2", "Return", "42"},
       {Radius, "7", "Escape", "42"},
       {Radius, "4.2", "Return", "4"},
       {Radius, "12.5", "Return", "13"},
       {Radius, "50.7", "Return", "51"},
       {Radius, "1,2", "Return", "1"},
-      {Radius, "99.5", "Tab", "100"},
+      {Radius, typed(r.high - 0.5), "Tab", shownHigh(r)}, // rounds up to the limit
   };
   for (const EntryCase &e : cases) {
-    SCOPED_TRACE(std::string(e.keys).substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
+    SCOPED_TRACE(e.keys.substr(0, 24) + (e.commitKey ? e.commitKey : " click"));
     enter(e.which, e.keys, e.commitKey);
     EXPECT_TRUE(shows(e.which, e.shown));
   }
@@ -119,16 +121,16 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
   const auto pressed = std::chrono::steady_clock::now();
   input.press();
-  EXPECT_TRUE(shows(Radius, "100", 8s));
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s));
   // The first repeat waits 0.4 s; a loaded machine only makes it later.
   EXPECT_GE(std::chrono::steady_clock::now() - pressed, 400ms);
   ASSERT_TRUE(framesDrawn(3));
-  EXPECT_TRUE(shows(Radius, "100", 0ms)) << "stays at the limit";
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 0ms)) << "stays at the limit";
   input.release();
 
   input.moveTo(panel, spots[Velocity].arrowX(), spots[Velocity].downY());
   input.press();
-  EXPECT_TRUE(shows(Velocity, "0.0", 8s));
+  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity), 8s));
   input.release();
 }
 
@@ -149,7 +151,8 @@ TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
   })) << "the arrow drawn raised";
   std::optional<int> stopped;
   ASSERT_TRUE(eventually([&] {
-    stopped = shownNumber(Radius, 26, 100);
+    stopped = shownNumber(Radius, static_cast<int>(live::radius.start) + 1,
+                          static_cast<int>(live::radius.high));
     return stopped.has_value();
   }));
   // Frames go on being drawn for a second and a half: a hold still running would step
@@ -163,31 +166,33 @@ TEST_F(Panel, AHeldArrowSlidOffStopsRepeatingAndRepeatsAgainBackOverIt) {
   EXPECT_TRUE(eventually([&] {
     return !arrowsAsIn(capture(display, panel), untouched, spots[Radius]);
   })) << "drawn pressed again back over it";
-  EXPECT_TRUE(shows(Radius, "100", 8s)) << "and repeating again";
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s)) << "and repeating again";
   input.release();
 }
 
 TEST_F(Panel, DraggingFromAnArrowChangesTheValueWithTheDistance) {
   const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
   input.moveTo(panel, x, y);
-  input.press(); // steps once, to 26
+  input.press(); // steps once
   for (int dy = 1; dy <= 20; ++dy)
     input.moveTo(panel, x, y - dy);
   input.release();
-  EXPECT_TRUE(shows(Radius, "46")) << "one step a pixel from where the drag began";
+  EXPECT_TRUE(shows(Radius, live::shown(live::radius, live::radius.start + 1 + 20)))
+      << "one step a pixel from where the drag began";
 }
 
 TEST_F(Panel, TheWheelAndTheArrowKeysStepToo) {
+  const live::Setting &v = live::velocity, &r = live::radius;
   input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 3);
-  EXPECT_TRUE(shows(Radius, "28"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start + 3)));
   input.wheel(panel, spots[Velocity].boxX(), spots[Velocity].boxY(), -2);
-  EXPECT_TRUE(shows(Velocity, "3.4125"));
+  EXPECT_TRUE(shows(Velocity, live::shown(v, v.start - 2 * live::step(v))));
 
   input.click(panel, spots[Radius].boxX(), spots[Radius].boxY());
   input.key("Up");
   input.key("Prior"); // Page Up: ten steps
   clickBackground();
-  EXPECT_TRUE(shows(Radius, "39"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start + 3 + 1 + 10)));
 }
 
 TEST_F(Panel, KeysTypedOverThePictureGoToTheFocusedBoxAndAClickThereCommits) {
@@ -266,7 +271,7 @@ TEST_F(Panel, AFocusedBoxShowsACaretThatALongEntryScrollsIntoViewWithTheTextArou
   })) << "and at its start after Home";
   input.key("Escape");
   clickBackground();
-  EXPECT_TRUE(shows(Velocity, "3.5"));
+  EXPECT_TRUE(shows(Velocity, live::shownStart(live::velocity)));
 }
 
 TEST_F(Panel, VelocityZeroFreezesThePictureWhileItKeepsBeingDrawn) {
@@ -364,10 +369,12 @@ TEST_F(Panel, MovingThePanelUnderAHeldArrowMakesNoDragOfANudge) {
   input.release();
   std::optional<int> shown;
   EXPECT_TRUE(eventually([&] {
-    shown = shownNumber(Radius, 1, 100);
+    shown = shownNumber(Radius, static_cast<int>(live::radius.low),
+                        static_cast<int>(live::radius.high));
     return shown.has_value();
   }));
-  EXPECT_GE(shown.value_or(0), 26) << "only the arrow's steps up, no drag down by 200";
+  EXPECT_GE(shown.value_or(0), live::radius.start + 1)
+      << "only the arrow's steps up, no drag down by 200";
 }
 
 TEST_F(Panel, TabOverThePanelWithNothingFocusedFocusesTheFirstBox) {
@@ -388,7 +395,7 @@ TEST_F(Panel, TabOverThePictureWithNothingFocusedFocusesTheFirstBox) {
   input.key("Return");
   clickBackground();
   EXPECT_TRUE(shows(Velocity, "7.0"));
-  EXPECT_TRUE(shows(Radius, "25"));
+  EXPECT_TRUE(shows(Radius, live::shownStart(live::radius)));
 }
 
 // The value tests hold the comma's rules; here the comma key as X and freeglut deliver it.
@@ -446,35 +453,41 @@ TEST_F(Panel, TheWheelOverThePictureLeavesAnEntryOpen) {
 // An arrow or the wheel leaves its spinner's box with the keyboard focus and its text
 // selected, so that what is typed next replaces the value and Up and Down step it.
 TEST_F(Panel, AnArrowClickOrTheWheelLeavesTheKeyboardFocusInItsBox) {
+  const live::Setting &v = live::velocity, &r = live::radius;
+  const double threeUpFromSeven = 7 + 3 * live::step(v);
   const struct {
     const char *what;
     Which box;
     std::vector<std::string> keys; // after the arrow or the wheel
     double value;
   } cases[] = {
-      {"Velocity's box, then its up arrow", Velocity, {"7", "Return", "Up", "Up", "Up"}, 7.13125},
+      {"Velocity's box, then its up arrow",
+       Velocity,
+       {"7", "Return", "Up", "Up", "Up"},
+       threeUpFromSeven},
       {"the wheel over Radius, unfocused", Radius, {"4", "Return", "Up"}, 5},
       {"Radius's down arrow, Velocity's entry open", Radius, {"9", "Return", "Down", "Down"}, 7},
   };
   clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
   clickArrow(Velocity, true);
-  ASSERT_TRUE(values.holds(Velocity, 3.54375));
+  ASSERT_TRUE(values.holds(Velocity, v.start + live::step(v)));
   pressKeys(cases[0].keys);
   EXPECT_TRUE(values.holds(Velocity, cases[0].value)) << cases[0].what;
   clickBackground();
 
   input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 1);
-  ASSERT_TRUE(values.holds(Radius, 26));
+  ASSERT_TRUE(values.holds(Radius, r.start + 1));
   pressKeys(cases[1].keys);
   EXPECT_TRUE(values.holds(Radius, cases[1].value)) << cases[1].what;
   clickBackground();
 
   clickInPanel(spots[Velocity].boxX(), spots[Velocity].boxY());
   input.key("End");
-  input.type("1"); // "7.131251", not committed yet
+  input.type("1"); // one more digit, not committed yet
   clickArrow(Radius, false);
   ASSERT_TRUE(values.holds(Radius, 4));
-  EXPECT_TRUE(values.holds(Velocity, 7.131251)) << "the other box's entry committed";
+  EXPECT_TRUE(values.holds(Velocity, std::stod(live::shown(v, threeUpFromSeven) + "1")))
+      << "the other box's entry committed";
   pressKeys(cases[2].keys);
   EXPECT_TRUE(values.holds(Radius, cases[2].value)) << cases[2].what;
   EXPECT_TRUE(shows(Radius, "7"));
@@ -508,8 +521,9 @@ TEST_F(Panel, AnEmptiedBoxOrOneWithoutADigitKeepsTheValue) {
     if (c.commitKey)
       input.key(c.commitKey);
     clickBackground();
-    EXPECT_TRUE(shows(c.box, c.box == Velocity ? "3.5" : "25"));
-    EXPECT_TRUE(values.holds(c.box, c.box == Velocity ? 3.5 : 25));
+    const live::Setting &s = c.box == Velocity ? live::velocity : live::radius;
+    EXPECT_TRUE(shows(c.box, live::shownStart(s)));
+    EXPECT_TRUE(values.holds(c.box, s.start));
   }
   EXPECT_TRUE(framesDrawn(2)) << "the balls still move";
 }
@@ -546,7 +560,7 @@ TEST_F(Panel, TheFirstClickIntoABoxPutsTheCaretWhereItLands) {
 TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
   enter(Velocity, "0.5"); // far below the limit: a burst would not be cut off there
   ASSERT_TRUE(values.holds(Velocity, 0.5));
-  const double step = 35.0 / 800;
+  const double step = live::step(live::velocity);
   // The hold's rate: 20 steps a second after 0.4 s, four times as many each second on.
   const auto rateAfter = [](std::chrono::duration<double> held) {
     return std::min(1000.0, 20 * std::pow(4.0, held.count() - 0.4));
@@ -578,7 +592,7 @@ TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
     const double allowed = rateAfter(stoppedAgain - pressed) * (0.05 + running) + 2;
     EXPECT_LE((after - before) / step, allowed)
         << "from " << before << " to " << after << " in " << running << " s running";
-    EXPECT_LT(after, 35) << "not at the limit";
+    EXPECT_LT(after, live::velocity.high) << "not at the limit";
     enter(Velocity, "0.5");
     ASSERT_TRUE(values.holds(Velocity, 0.5));
   }

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "settings.h"
 #include "support/panel_view.h"
 #include "support/process_memory.h"
 #include "support/program.h"
@@ -151,10 +152,29 @@ private:
   void typeIntoBox() {
     const SpinnerSpot s = anySpot();
     input_.click(panel_, s.boxX(), s.boxY());
-    static const char *const numbers[] = {
-        "0",           "35",  "100",    "1",     "-1",   "36",
-        "101",         "3.5", "0.0001", "-0",    "1e40", "9999999999999999999999",
-        "-2147483649", "..5", "--3",    "1.2.3", ""};
+    // The limits, the starting value and just beyond the limits, as typed.
+    const auto typed = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", value);
+      return std::string(text);
+    };
+    static const std::string numbers[] = {typed(velocityRange.low),
+                                          typed(velocityRange.high),
+                                          typed(radiusRange.high),
+                                          typed(radiusRange.low),
+                                          "-1",
+                                          typed(velocityRange.high + 1),
+                                          typed(radiusRange.high + 1),
+                                          typed(startingVelocity),
+                                          "0.0001",
+                                          "-0",
+                                          "1e40",
+                                          "9999999999999999999999",
+                                          "-2147483649",
+                                          "..5",
+                                          "--3",
+                                          "1.2.3",
+                                          ""};
     static const char *const keys[] = {"0",         "1",      "5",     "9",     "period", "minus",
                                        "e",         "x",      "space", "comma", "slash",  "plus",
                                        "BackSpace", "Delete", "Left",  "Right", "Home",   "End"};
@@ -252,8 +272,10 @@ int main(int argc, char **argv) {
   constexpr long allowedGrowthKiB = 16L * 1024;
   long firstPeakKiB = -1, secondPeakKiB = -1;
   int reads = 0;
-  float lowestVelocity = 35, highestVelocity = 0;
-  int lowestRadius = 100, highestRadius = 1;
+  auto lowestVelocity = static_cast<float>(velocityRange.high);
+  auto highestVelocity = static_cast<float>(velocityRange.low);
+  auto lowestRadius = static_cast<int>(radiusRange.high);
+  auto highestRadius = static_cast<int>(radiusRange.low);
 
   const auto start = Clock::now();
   auto nextRead = start;
@@ -273,7 +295,8 @@ int main(int argc, char **argv) {
       break;
     }
     ++reads;
-    if (!(velocity >= 0 && velocity <= 35) || radius < 1 || radius > 100)
+    if (!(velocity >= velocityRange.low && velocity <= velocityRange.high) ||
+        radius < radiusRange.low || radius > radiusRange.high)
       fault("live values out of their limits: velocity " + std::to_string(velocity) + ", radius " +
             std::to_string(radius));
     lowestVelocity = std::min(lowestVelocity, velocity);

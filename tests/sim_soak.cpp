@@ -12,6 +12,7 @@
 #include <random>
 
 #include "balls.h"
+#include "settings.h"
 #include "support/sim_frame.h"
 
 namespace {
@@ -45,8 +46,10 @@ int main(int argc, char **argv) {
   // Settings hold for a random stretch of up to a few seconds of frames; one jump in
   // eight goes to a limit, where the arithmetic is most strained.
   std::uniform_int_distribution<int> stretch(1, 2000);
-  std::uniform_real_distribution<float> anyVelocity(0, 35);
-  std::uniform_int_distribution<int> anyRadius(1, 100);
+  std::uniform_real_distribution<float> anyVelocity(static_cast<float>(velocityRange.low),
+                                                    static_cast<float>(velocityRange.high));
+  std::uniform_int_distribution<int> anyRadius(static_cast<int>(radiusRange.low),
+                                               static_cast<int>(radiusRange.high));
   std::uniform_int_distribution<int> toLimit(0, 7);
 
   initBalls();
@@ -55,8 +58,11 @@ int main(int argc, char **argv) {
   for (long long frame = 0; frame < frames; ++frame) {
     if (frame == nextJump) {
       const bool limit = toLimit(random) == 0;
-      velocity = limit ? (toLimit(random) % 2 ? 35.0f : 0.0f) : anyVelocity(random);
-      radius = limit ? (toLimit(random) % 2 ? 100 : 1) : anyRadius(random);
+      velocity =
+          limit ? static_cast<float>(toLimit(random) % 2 ? velocityRange.high : velocityRange.low)
+                : anyVelocity(random);
+      radius = limit ? static_cast<int>(toLimit(random) % 2 ? radiusRange.high : radiusRange.low)
+                     : anyRadius(random);
       nextJump += stretch(random);
     }
     simulateFrame();

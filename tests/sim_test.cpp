@@ -6,9 +6,14 @@
 
 #include "balls.h"
 #include "support/ball_table.h"
+#include "support/live_settings.h"
 #include "support/sim_frame.h"
 
 namespace {
+
+// The live settings as the program starts with them, before any test changes them.
+const float velocityAtStart = velocity;
+const int radiusAtStart = radius;
 
 // Puts every ball far from the others and from the walls, at rest, so a test can place
 // the few it needs without unwanted contacts.
@@ -19,7 +24,9 @@ void spreadOut() {
 
 class Sim : public testing::Test {
 protected:
-  void SetUp() override { // every test starts from the program's starting state
+  // Every test starts from the starting line at the speed and size its cases are worked
+  // out for, the program's starting values when they were written.
+  void SetUp() override {
     velocity = 3.5f;
     radius = 25;
     initBalls();
@@ -33,8 +40,8 @@ TEST_F(Sim, StartsOnALineParallelToZWithTheFixedDirections) {
       {100, 0, -430, 0.2f, 0.7f, -0.7f},
   };
   EXPECT_TRUE(sameBalls(balls, expected));
-  EXPECT_EQ(velocity, 3.5f);
-  EXPECT_EQ(radius, 25);
+  EXPECT_EQ(velocityAtStart, static_cast<float>(live::velocity.start));
+  EXPECT_EQ(radiusAtStart, static_cast<int>(live::radius.start));
 
   // 70 apart against a reach of 50: the first contact pass changes nothing.
   collideBalls();
@@ -219,7 +226,8 @@ TEST_F(Sim, VelocityZeroFreezesPositionsButContactsStillRewriteDirections) {
 TEST_F(Sim, ContactDirectionsNeverExceedUnitLength) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-60, 60);
-  std::uniform_int_distribution<int> anyRadius(1, 100);
+  std::uniform_int_distribution<int> anyRadius(static_cast<int>(live::radius.low),
+                                               static_cast<int>(live::radius.high));
   int touched = 0;
   for (int trial = 0; trial < 2000; ++trial) {
     radius = anyRadius(random);
@@ -270,8 +278,10 @@ TEST_F(Sim, RadiusHundredPushesTheEndBallsOutOfTheBoxAndTheyComeBack) {
 
 TEST_F(Sim, ALongRunWithChangingSettingsStaysFinite) {
   std::mt19937 random(11);
-  std::uniform_real_distribution<float> anyVelocity(0, 35);
-  std::uniform_int_distribution<int> anyRadius(1, 100);
+  std::uniform_real_distribution<float> anyVelocity(static_cast<float>(live::velocity.low),
+                                                    static_cast<float>(live::velocity.high));
+  std::uniform_int_distribution<int> anyRadius(static_cast<int>(live::radius.low),
+                                               static_cast<int>(live::radius.high));
   for (int frame = 0; frame < 1000000; ++frame) {
     if (frame % 500 == 0) {
       velocity = anyVelocity(random);

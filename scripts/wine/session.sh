@@ -7,7 +7,9 @@
 # to install Mono and Gecko, which would wait for a click, are turned off.
 set -euo pipefail
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tavrel-wine.XXXXXX")
-export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+# TAVREL_WINE_SESSION tells the scripts started in it to use its prefix.
+TAVREL_WINE_SESSION=$WINEPREFIX
+export WINEPREFIX TAVREL_WINE_SESSION WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine wineboot --init >"$WINEPREFIX/wineboot.log" 2>&1 || {
   echo "Wine could not make its prefix:" >&2

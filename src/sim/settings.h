@@ -1,8 +1,10 @@
 #pragma once
 
 // The live settings' ranges and starting values, in one place for the simulation that
-// starts with them, the panels that keep them within their ranges, and the fuzz targets
-// that drive those panels' spinners.
+// starts with them, the panels that keep them within their ranges, the fuzz targets that
+// drive those panels' spinners and the soaks; the build fills them into the manual page
+// and the Windows read-me (cmake/live-settings.cmake reads them here). The tests hold the
+// program to them from a table of their own, tests/support/live_settings.json.
 
 struct SettingRange {
   double low, high;

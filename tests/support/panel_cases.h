@@ -3,22 +3,24 @@
 // The panel's cases that every build of the program must pass: the Linux build's tests
 // (program_panel_test.cpp) and the Windows build's under Wine (wine/wine_test.cpp) each
 // include this once, after their fixture Panel, a ProgramPanel, and after
-// support/x_selection.h.
+// support/x_selection.h and support/live_settings.h.
 
 TEST_F(Panel, ShowsBothSpinnersAtTheirStartingValues) {
   EXPECT_LT(spots[Velocity].right, spots[Radius].left) << "velocity left, radius right";
-  EXPECT_TRUE(shows(Velocity, "3.5"));
-  EXPECT_TRUE(shows(Radius, "25"));
+  EXPECT_TRUE(shows(Velocity, live::shownStart(live::velocity)));
+  EXPECT_TRUE(shows(Radius, live::shownStart(live::radius)));
 }
 
 TEST_F(Panel, ArrowClicksStepOnceEach) {
+  const live::Setting &r = live::radius;
   clickArrow(Radius, true);
-  EXPECT_TRUE(shows(Radius, "26"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start + 1)));
   clickArrow(Radius, false);
   clickArrow(Radius, false);
-  EXPECT_TRUE(shows(Radius, "24"));
+  EXPECT_TRUE(shows(Radius, live::shown(r, r.start - 1)));
   clickArrow(Velocity, true);
-  EXPECT_TRUE(shows(Velocity, "3.54375")) << "a float steps by 1/800 of its range";
+  EXPECT_TRUE(shows(Velocity, live::shownStepUp(live::velocity)))
+      << "a float steps by 1/800 of its range";
 }
 
 TEST_F(Panel, ALargerRadiusShowsInTheNextFrames) {
@@ -47,7 +49,8 @@ TEST_F(Panel, CtrlVPastesAndCtrlCCopiesThroughTheClipboard) {
   clickInPanel(spots[Radius].boxX(), spots[Radius].boxY());
   input.keyWith("Control_L", "a");
   input.keyWith("Control_L", "c");
-  EXPECT_TRUE(eventually([&] { return selectionText("CLIPBOARD") == "25"; }))
+  const std::string radiusText = live::shownStart(live::radius);
+  EXPECT_TRUE(eventually([&] { return selectionText("CLIPBOARD") == radiusText; }))
       << "offers " << selectionText("CLIPBOARD").value_or("nothing");
   input.key("Escape");
   clickBackground();
@@ -82,7 +85,7 @@ struct KeysCase {
 };
 
 // Selection and deletion as in a desktop text box, each case from a text of its own;
-// "12.5" in Velocity (0 to 35), "25" in Radius (1 to 100).
+// "12.5" in Velocity, "25" in Radius, each inside its range.
 TEST_F(Panel, ShiftCtrlAndTheEditingKeysSelectAndDeleteAsInADesktopTextBox) {
   const KeysCase cases[] = {
       {Velocity, "12.5", {"End", "Shift+Home", "4"}, "4.0"},

@@ -15,6 +15,7 @@
 
 #include "support/ball_colours.h"
 #include "support/eventually.h"
+#include "support/live_settings.h"
 #include "support/program.h"
 #include "support/program_panel.h"
 #include "support/x_selection.h"
@@ -138,8 +139,8 @@ protected:
 // The Linux build's tests commit a whole table of entries; one shows that the Windows
 // build's keys reach the box and commit.
 TEST_F(Panel, ATypedEntryIsClampedToTheLimitWhenCommitted) {
-  enter(Velocity, "50");
-  EXPECT_TRUE(shows(Velocity, "35.0"));
+  enter(Velocity, live::typed(live::velocity.high + 15));
+  EXPECT_TRUE(shows(Velocity, live::shownHigh(live::velocity)));
 }
 
 } // namespace

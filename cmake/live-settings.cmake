@@ -1,0 +1,36 @@
+# The live settings' ranges and starting values as src/sim/settings.h gives them, for the
+# texts that state them (the manual, the Windows read-me): velocity_low, velocity_high,
+# velocity_start, radius_low, radius_high and radius_start, each written as a person
+# writes it ("0", "35", "3.5").
+set(live_settings_header ${PROJECT_SOURCE_DIR}/src/sim/settings.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${live_settings_header})
+file(READ ${live_settings_header} live_settings_text)
+
+function(live_settings_number name pattern)
+  if(NOT live_settings_text MATCHES "${pattern}")
+    message(FATAL_ERROR "${live_settings_header} gives no ${name} (${pattern})")
+  endif()
+  set(numbers "${CMAKE_MATCH_1}")
+  if(CMAKE_MATCH_COUNT EQUAL 2)
+    set(numbers "${CMAKE_MATCH_1};${CMAKE_MATCH_2}")
+  endif()
+  set(written)
+  foreach(number ${numbers})
+    string(REGEX REPLACE "f$" "" number "${number}")
+    string(REGEX REPLACE "\\.0*$" "" number "${number}")
+    list(APPEND written "${number}")
+  endforeach()
+  set(${name} "${written}" PARENT_SCOPE)
+endfunction()
+
+set(number "(-?[0-9.]+f?)")
+set(number_pair "{ *(-?[0-9.]+f?) *, *(-?[0-9.]+f?) *}")
+foreach(setting velocity radius)
+  string(SUBSTRING ${setting} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${setting} 1 -1 rest)
+  live_settings_number(range "${setting}Range = ${number_pair}")
+  list(GET range 0 ${setting}_low)
+  list(GET range 1 ${setting}_high)
+  live_settings_number(${setting}_start "starting${first}${rest} = ${number}")
+endforeach()
