@@ -9,6 +9,8 @@
 # TAVREL_WINDOW_SYSTEM: what the toolkit and the program use of the window system beyond
 #   GLUT (the selections, the focus, the window's class and icon): x11, windows, or none
 #   (GLUT alone), which a desktop build may choose (-DTAVREL_WINDOW_SYSTEM=none).
+# TAVREL_ACCESSIBILITY: the toolkit's bridge to screen readers: atk (AT-SPI through ATK's
+#   bridge, on X where its headers are: libatk-bridge2.0-dev) or none.
 # TAVREL_RENDERER: the scene's renderer: opengl (fixed-function, through GLUT) or webgl.
 # TAVREL_PAGE: whether the build makes the web page rather than a program.
 if(EMSCRIPTEN)
@@ -32,5 +34,16 @@ else()
   set(TAVREL_RENDERER opengl)
   set(TAVREL_PAGE OFF)
 endif()
+set(TAVREL_ACCESSIBILITY none)
+if(TAVREL_WINDOW_SYSTEM STREQUAL x11)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(ATK_BRIDGE QUIET atk-bridge-2.0 dbus-1)
+  endif()
+  if(ATK_BRIDGE_FOUND)
+    set(TAVREL_ACCESSIBILITY atk)
+  endif()
+endif()
 message(STATUS "Building for the platform: ${platform} (window system ${TAVREL_WINDOW_SYSTEM}, "
-               "renderer ${TAVREL_RENDERER}, page ${TAVREL_PAGE})")
+               "accessibility ${TAVREL_ACCESSIBILITY}, renderer ${TAVREL_RENDERER}, "
+               "page ${TAVREL_PAGE})")

@@ -3,14 +3,15 @@
 # Benchmark), the frame rates of the real drawing on a private X server, the program's
 # time from start to first frame and its memory, its processor time while its window is
 # shown and hidden, and the instructions a frame costs with and without the panel,
-# counted by callgrind.
+# counted by callgrind; and what the bridge to screen readers costs, with the accessibility
+# bus and without, and the frame rate with the bridge up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 release=$(build_dir release)
-cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu
+cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu accessibility-cost
 
 bench=$release/bin
 on_wide_display() {
@@ -20,6 +21,9 @@ on_wide_display() {
 "$bench/sim_bench"
 # shellcheck disable=SC2016 # the shell it starts expands them
 on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu"' benchmarks "$bench"
+echo "With the accessibility bus and a screen reader's bridge up:"
+on_wide_display tests/accessibility_session.sh "$bench/frame-rate"
+on_wide_display tests/accessibility_session.sh "$bench/accessibility-cost"
 
 frames=10
 for kind in scene panel; do

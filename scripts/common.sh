@@ -3,14 +3,15 @@
 # and how to get it.
 
 # To build and run the program, and to run it on a private X server when there is no
-# display.
+# display; with ATK's bridge to the accessibility bus (its headers, found by pkg-config).
 run_packages=(g++ cmake ninja-build libglut-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth imagemagick xdotool)
+  xvfb xauth imagemagick xdotool pkgconf libatk-bridge2.0-dev)
 # On top of those, to build and run the tests, the fuzz targets and the benchmarks, and to
-# check the code's health (rsvg-convert draws the icon again for its test).
+# check the code's health (rsvg-convert draws the icon again for its test; the screen
+# reader's test has a client on the accessibility bus, in a D-Bus session of its own).
 test_packages=(libgtest-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev clang
   libclang-rt-14-dev clang-format clang-tidy shellcheck valgrind librsvg2-bin
-  openbox)
+  openbox libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin)
 # To make the Debian packages and check them: dpkg-buildpackage and debhelper, lintian and
 # appstreamcli, and the tools that build and test them in fresh Debian systems.
 package_packages=(dpkg-dev debhelper lintian appstream)

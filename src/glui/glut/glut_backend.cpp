@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accessibility.h"
 #include "current_window.h"
 #include "window_system.h"
 
@@ -49,6 +50,7 @@ void send(const Event &e) {
 }
 
 Event keyEvent(Keystroke key) {
+  accessibility::keyTyped(key);
   Event e;
   e.kind = Event::Kind::Key;
   e.time = now();
@@ -78,9 +80,14 @@ void onPassiveMotion(int x, int y) { send(pointerEvent(Event::Kind::Hover, x, y,
 // The pointer leaves the panel when it moves off, and also when the window is hidden
 // from under it (minimised, another desktop shown): then the button's release goes
 // elsewhere.
+// An entry is also how the bridge to assistive technology wakes the loop for its requests.
 void onEntry(int state) {
-  if (state == GLUT_LEFT)
+  if (state == GLUT_LEFT) {
     send(pointerEvent(Event::Kind::Leave, 0, 0, false));
+    return;
+  }
+  accessibility::serve();
+  updateIdle();
 }
 void onWindowStatus(int state) {
   if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
@@ -262,6 +269,7 @@ PanelWindow &createPanel(int parentWindow, bool top) {
   }
   if (!parentWired)
     wireParent(parentWindow);
+  accessibility::start();
   return panel;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "accessibility.h"
 #include "current_window.h"
 #include "panel_drawing.h"
 #include "primitives.h"
@@ -56,7 +57,12 @@ void PanelWindow::addColumn(bool drawBar) {
   markDirty();
 }
 
-void PanelWindow::markDirty() { glutPostWindowRedisplay(window_); }
+// Whatever changed the panel is also what screen readers hear of, at once: each key its
+// own change, however many the redraw then shows at a time.
+void PanelWindow::markDirty() {
+  glutPostWindowRedisplay(window_);
+  accessibility::update();
+}
 
 void PanelWindow::dock(int parentWidth, int parentHeight) {
   const CurrentWindow panel(window_);

@@ -23,6 +23,10 @@ public:
   int window() const { return window_; }
   int parent() const { return parent_; }
   const PanelBehaviour &behaviour() const { return behaviour_; }
+  // For assistive technology, which reads the behaviour and changes it by requests of its
+  // own: what a request did is shown as an event's reaction is.
+  PanelBehaviour &behaviour() { return behaviour_; }
+  void react(const Reaction &reaction) { apply(reaction); }
 
   void setMainGfxWindow(int window) { mainGfxWindow_ = window; }
   Spinner &addSpinner(const std::string &label, NumberKind kind, void *liveVar, int id,
