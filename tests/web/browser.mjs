@@ -19,8 +19,9 @@ export async function servePage() {
 // Unpaced: frames as fast as the browser draws them, not at the display's rate.
 export const unpaced = ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
 
-export function launchChromium(args = []) {
+export function launchChromium(args = [], options = {}) {
   return puppeteer.launch({
+    ...options,
     executablePath: process.env.CHROMIUM || '/usr/lib/chromium/chromium',
     headless: true,
     defaultViewport: { width: 1000, height: 800 },

@@ -7,21 +7,34 @@
 //
 //   node --test tests/web/web_test.mjs   (after scripts/web.sh has built build/web)
 //
-// One browser for all but the page without WebGL, which needs its own; the screenshots of
-// each case where the page cannot run go to build/web-test/.
+// One browser for all but the page without WebGL, which needs its own, and a page of its
+// own for every test, so that a test that fails leaves the next one a page as it starts.
+// Every wait ends within 15 s and says what did not come. The screenshots of each case
+// where the page cannot run go to build/web-test/. The live settings' labels, limits and
+// starting values are the tests' one table's, tests/support/live_settings.json.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { TimeoutError } from 'puppeteer-core';
 import { launchChromium, root, servePage, webDir } from './browser.mjs';
 import { readPng } from './png.mjs';
 import { blank, coloured, compare, hardEdges } from './pixels.mjs';
 
-// Deadlines for a busy two-core machine, where SwiftShader draws slowly.
-const generous = { timeout: 300000 };
+// Long enough for SwiftShader drawing on two busy cores to do what a test asks of it, and
+// short enough that a fault fails its test in seconds rather than minutes.
+const patience = 15000;
+async function waitFor(page, what, predicate, ...args) {
+  try {
+    await page.waitForFunction(predicate, { timeout: patience }, ...args);
+  } catch (error) {
+    if (!(error instanceof TimeoutError)) throw error;
+    throw new Error(`${what} did not come within ${patience / 1000} s`);
+  }
+}
 const shots = join(root, 'build/web-test');
 mkdirSync(shots, { recursive: true });
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -29,7 +42,7 @@ const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 let site, browser;
 before(async () => {
   site = await servePage();
-  browser = await launchChromium();
+  browser = await launchChromium([], { protocolTimeout: 2 * patience });
 });
 after(async () => {
   await browser.close();
@@ -40,13 +53,27 @@ const frames = (page) => page.evaluate(() => window.tavrelBalls.frames);
 const stills = (page) => page.evaluate(() => window.tavrelBalls.stills);
 const waitFrames = async (page, count) => {
   const from = await frames(page);
-  await page.waitForFunction((n) => window.tavrelBalls.frames >= n, generous, from + count);
+  await waitFor(page, `${count} more frames after frame ${from}`, (n) => window.tavrelBalls.frames >= n, from + count);
 };
-const running = (page) => page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.frames > 0, generous);
+const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
 // A screenshot of what shows, without the resize a capture beyond the viewport makes.
 const shot = async (page, selector, options = {}) =>
   (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
 const canvasShot = async (page) => coloured(await shot(page, '#scene'));
+
+// The live settings as the tests' one table states them, and as the boxes write them: a
+// float box shows the shortest decimal that reads back as its float, with one decimal at
+// least; the float's step is 1/800 of its range, in single precision as the model's.
+const { velocity: V, radius: R } = JSON.parse(readFileSync(join(root, 'tests/support/live_settings.json'), 'utf8'));
+const boxText = (setting, value) => {
+  if (setting.kind !== 'float') return String(value);
+  let k = 1;
+  while (Math.fround(Number(value.toPrecision(k))) !== Math.fround(value)) ++k;
+  const text = String(Number(value.toPrecision(k)));
+  return text.includes('.') ? text : `${text}.0`;
+};
+const vStep = Math.fround((V.high - V.low) / 800);
+const vShown = (value) => boxText(V, value);
 
 // The mean difference from the desktop's frames measured 0.0029 to 0.0034 levels (of 255)
 // over frames 1, 200 and 1000; a few times that allows for another Chromium's rounding
@@ -61,7 +88,13 @@ describe('the picture', () => {
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.goto(`${site.url}?frames=1,200,1000`);
-      await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.kept[1000], { timeout: 900000 });
+      await running(page);
+      // A thousand frames take SwiftShader longer than one wait: each wait is for the next
+      // hundred, so that frames that stop coming fail soon.
+      for (let from = 0; !(await page.evaluate(() => Boolean(window.tavrelBalls.kept[1000]))); from = await frames(page)) {
+        await waitFor(page, `frames ${from + 1} to ${Math.min(from + 100, 1000)}`,
+          (n) => window.tavrelBalls.frames >= Math.min(n + 100, 1000) && (n + 100 < 1000 || window.tavrelBalls.kept[1000]), from);
+      }
       assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600], 'drawn at 800 by 600');
       for (const n of [1, 200, 1000]) {
         const pixels = Buffer.from(await page.evaluate((k) => {
@@ -88,14 +121,14 @@ describe('the picture', () => {
 describe('the page', () => {
   let page;
   const messages = [];
-  before(async () => {
+  beforeEach(async () => {
     page = await browser.newPage();
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
     await page.goto(site.url);
     await running(page);
   });
-  after(() => page.close());
+  afterEach(() => page.close());
 
   // Types into an entry as a person does: click it, select what it holds, type, and end
   // with Enter.
@@ -128,8 +161,8 @@ describe('the page', () => {
     });
     assert.equal(icon.type, 'image/svg+xml');
     assert.equal(icon.body, readFileSync(join(root, 'data/tavrel-balls.svg'), 'utf8'), 'the program\'s own icon');
-    for (const [id, label, min, max, mode] of [['velocity', 'Velocity:', '0.0', '35.0', 'decimal'],
-      ['radius', 'Radius:', '1', '100', 'decimal']]) {
+    for (const [id, setting] of [['velocity', V], ['radius', R]]) {
+      const [label, min, max, mode] = [setting.label, boxText(setting, setting.low), boxText(setting, setting.high), 'decimal'];
       const a = await page.$eval(`#${id}`, (e) => ({
         role: e.getAttribute('role'), label: e.labels[0].textContent, mode: e.inputMode, type: e.type,
       }));
@@ -149,12 +182,12 @@ describe('the page', () => {
     const larger = (await canvasShot(page)).coloured;
     assert.ok(larger > 2 * small, `balls of radius 45 cover ${larger} pixels, of 25 ${small}`);
 
-    assert.equal(await enter('radius', '150'), '150');
-    assert.equal(await shown('radius'), '100', 'clamped');
-    assert.equal((await live()).radius, 100);
-    assert.equal((await aria('radius')).now, '100');
+    assert.equal(await enter('radius', String(R.high + 50)), String(R.high + 50));
+    assert.equal(await shown('radius'), String(R.high), 'clamped');
+    assert.equal((await live()).radius, R.high);
+    assert.equal((await aria('radius')).now, String(R.high));
     await waitFrames(page, 3);
-    assert.ok((await canvasShot(page)).coloured > larger, 'radius 100 draws them larger still');
+    assert.ok((await canvasShot(page)).coloured > larger, `radius ${R.high} draws them larger still`);
 
     // The integer box takes a decimal point, and rounds halves away from zero.
     for (const [text, value] of [['12.7', 13], ['12,5', 13], ['12.49', 12]]) {
@@ -205,8 +238,9 @@ describe('the page', () => {
     await waitFrames(page, 3);
     assert.ok(!still.equals((await canvasShot(page)).picture), 'the balls move again');
 
-    assert.equal(await enter('velocity', 'x5-0a'), '50', 'what the box refuses is dropped');
-    assert.equal(await shown('velocity'), '35.0');
+    const over = String(V.high + 15);
+    assert.equal(await enter('velocity', `x${over[0]}-${over.slice(1)}a`), over, 'what the box refuses is dropped');
+    assert.equal(await shown('velocity'), vShown(V.high));
 
     // Text that arrives other than by keystrokes (a phone's keyboard composing, autofill)
     // goes through the same filter.
@@ -216,23 +250,24 @@ describe('the page', () => {
     });
     assert.equal(await shown('velocity'), '1.5');
     await page.keyboard.press('Escape');
-    assert.equal(await shown('velocity'), '35.0', 'Escape drops the entry');
-    assert.equal((await live()).velocity, 35);
-    await enter('velocity', '3.5');
-    await enter('radius', '25');
+    assert.equal(await shown('velocity'), vShown(V.high), 'Escape drops the entry');
+    assert.equal((await live()).velocity, V.high);
+    await enter('velocity', vShown(V.start));
+    await enter('radius', String(R.start));
   });
 
   test('tells a screen reader the number the box shows, and its text', async () => {
-    await enter('velocity', '3.5');
+    await enter('velocity', vShown(V.start));
     await page.keyboard.press('ArrowUp');
-    assert.equal(await shown('velocity'), '3.54375');
-    assert.deepEqual(await aria('velocity'), { now: '3.54375', text: '3.54375', min: '0.0', max: '35.0' },
+    const up = vShown(Math.fround(V.start + vStep)), [min, max] = [vShown(V.low), vShown(V.high)];
+    assert.equal(await shown('velocity'), up);
+    assert.deepEqual(await aria('velocity'), { now: up, text: up, min, max },
       'the box\'s number, not the double nearest the float');
     await page.keyboard.type('4');
-    assert.deepEqual(await aria('velocity'), { now: '3.54375', text: '4', min: '0.0', max: '35.0' },
+    assert.deepEqual(await aria('velocity'), { now: up, text: '4', min, max },
       'while typing: the value it holds, and the text typed');
     await page.keyboard.press('Escape');
-    await enter('velocity', '3.5');
+    await enter('velocity', vShown(V.start));
   });
 
   test('has a keyboard path through both entries, with the desktop\'s steps', async () => {
@@ -245,43 +280,43 @@ describe('the page', () => {
       assert.equal(await shown('radius'), String(value), `after ${key}`);
       assert.equal((await live()).radius, value, `after ${key}`);
     }
-    await enter('radius', '25');
+    await enter('radius', String(R.start));
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     assert.equal(await focused(), 'velocity');
-    await enter('velocity', '35');
+    await enter('velocity', vShown(V.high));
     await page.keyboard.press('ArrowDown');
-    assert.equal((await live()).velocity, Math.fround(35 - 35 / 800), 'a step of 1/800 of the range');
-    await enter('velocity', '3.5');
+    assert.equal((await live()).velocity, Math.fround(V.high - vStep), 'a step of 1/800 of the range');
+    await enter('velocity', vShown(V.start));
   });
 
   test('commits what was typed when the box is left, by a click elsewhere or Tab', async () => {
     for (const [text, leave, where] of [['40', () => page.click('h1'), 'BODY'], ['60', () => page.keyboard.press('Tab'), 'pause']]) {
       await page.click('#radius', { clickCount: 3 });
       await page.keyboard.type(text);
-      assert.equal((await live()).radius, 25, 'not yet committed');
+      assert.equal((await live()).radius, R.start, 'not yet committed');
       await leave();
       assert.equal(await focused(), where);
       assert.equal((await live()).radius, Number(text), `left for ${where}`);
       assert.equal(await shown('radius'), text);
-      await enter('radius', '25');
+      await enter('radius', String(R.start));
     }
     await blur();
   });
 
   test('− and + step down and up, hold on the toolkit\'s schedule, and leave the focus where it was', async () => {
-    await enter('radius', '25');
+    await enter('radius', String(R.start));
     await blur();
-    for (const [id, step, value] of [['radius', 'up', 26], ['radius', 'down', 25], ['radius', 'down', 24],
-      ['velocity', 'up', Math.fround(3.5 + 35 / 800)], ['velocity', 'down', 3.5]]) {
+    for (const [id, step, value] of [['radius', 'up', R.start + 1], ['radius', 'down', R.start], ['radius', 'down', R.start - 1],
+      ['velocity', 'up', Math.fround(V.start + vStep)], ['velocity', 'down', V.start]]) {
       await page.click(stepButton(id, step));
       assert.equal((await live())[id], value, `${id} after ${step}`);
       assert.equal(await focused(), 'BODY', 'no focus, so no phone keyboard');
     }
     await page.click('#velocity');
     await page.click(stepButton('radius', 'up'));
-    assert.equal((await live()).radius, 25);
+    assert.equal((await live()).radius, R.start);
     assert.equal(await focused(), 'velocity', 'the focus stays in the box it was in');
     await blur();
 
@@ -290,7 +325,7 @@ describe('the page', () => {
     const box = await plus.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
-    await page.waitForFunction(() => window.tavrelBalls.radius() >= 30, generous);
+    await waitFor(page, 'a held + stepping the radius to 30', (v) => window.tavrelBalls.radius() >= v, R.start + 5);
     await page.mouse.up();
     const released = (await live()).radius;
     await pause(700);
@@ -301,7 +336,7 @@ describe('the page', () => {
     // The schedule, on a clock of the test's own: one step at the press, none until the
     // first delay, then a rate that grows as the desktop's arrows' does, from 0 to 35 (800
     // steps) in a few seconds where a flat 20 steps a second would take 40.
-    await enter('velocity', '0');
+    await enter('velocity', vShown(V.low));
     await blur();
     const trace = await page.evaluate(() => {
       const start = 1e6, values = [];
@@ -314,41 +349,41 @@ describe('the page', () => {
       Module._holdRelease(0);
       return values;
     });
-    const step = Math.fround(35 / 800);
+    const step = Math.fround(V.low + vStep);
     const at = (t) => trace.find(([time]) => time >= t)[1];
     assert.equal(at(0), step, 'one step at the press');
     assert.equal(at(384), step, 'nothing before the first delay');
     assert.ok(at(800) > step, 'repeating after it');
-    const full = trace.find(([, v]) => v === 35);
-    assert.ok(full && full[0] > 2000 && full[0] < 4500, `35 reached after ${full && full[0]} ms`);
+    const full = trace.find(([, v]) => v === V.high);
+    assert.ok(full && full[0] > 2000 && full[0] < 4500, `${V.high} reached after ${full && full[0]} ms`);
     const perPass = (t) => at(t + 16) - at(t);
     assert.ok(perPass(full[0] - 32) > 10 * perPass(800), 'the rate grows');
-    await enter('velocity', '3.5');
+    await enter('velocity', vShown(V.start));
     await blur();
   });
 
   test('the wheel steps the entry being edited, and scrolls the page otherwise', async () => {
     await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
     try {
-      await enter('radius', '25');
+      await enter('radius', String(R.start));
       await blur();
       const input = await (await page.$('#radius')).boundingBox();
       await page.mouse.move(input.x + input.width / 2, input.y + input.height / 2);
       await page.mouse.wheel({ deltaY: 100 });
-      await page.waitForFunction(() => window.scrollY > 0, generous);
-      assert.equal((await live()).radius, 25, 'an entry not being edited is not stepped');
+      await waitFor(page, 'the page scrolled by the wheel', () => window.scrollY > 0);
+      assert.equal((await live()).radius, R.start, 'an entry not being edited is not stepped');
       await page.evaluate(() => window.scrollTo(0, 0));
-      await page.waitForFunction(() => window.scrollY === 0, generous);
+      await waitFor(page, 'the page scrolled back to the top', () => window.scrollY === 0);
 
       await page.click('#radius');
-      for (const [deltaY, value] of [[-100, 26], [-100, 27], [100, 26]]) {
+      for (const [deltaY, value] of [[-100, R.start + 1], [-100, R.start + 2], [100, R.start + 1]]) {
         await page.mouse.wheel({ deltaY });
-        await page.waitForFunction((v) => window.tavrelBalls.radius() === v, generous, value);
+        await waitFor(page, `the radius stepped to ${value} by the wheel`, (v) => window.tavrelBalls.radius() === v, value);
         assert.equal(await shown('radius'), String(value));
       }
       await pause(300);
       assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page does not scroll under it');
-      await enter('radius', '25');
+      await enter('radius', String(R.start));
       await blur();
     } finally {
       await page.evaluate(() => { document.body.style.paddingBottom = ''; window.scrollTo(0, 0); });
@@ -358,7 +393,7 @@ describe('the page', () => {
   test('pauses and plays: nothing drawn or stepped while paused, a change redraws the still frame', async () => {
     await page.click('#pause');
     assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
-    await page.waitForFunction(() => !window.tavrelBalls.drawing, generous);
+    await waitFor(page, 'the frames stopped by Pause', () => !window.tavrelBalls.drawing);
     const [pausedAt, stillsAt] = [await frames(page), await stills(page)];
     const before = await canvasShot(page);
     await pause(1000);
@@ -367,7 +402,7 @@ describe('the page', () => {
     assert.ok(before.picture.equals((await canvasShot(page)).picture), 'the picture holds');
 
     assert.equal(await enter('radius', '60'), '60');
-    await page.waitForFunction((n) => window.tavrelBalls.stills > n, generous, stillsAt);
+    await waitFor(page, 'the still frame drawn again after a change', (n) => window.tavrelBalls.stills > n, stillsAt);
     assert.equal(await frames(page), pausedAt, 'the change draws no step');
     assert.ok((await canvasShot(page)).coloured > 2 * before.coloured, 'the still frame shows the larger balls');
 
@@ -375,13 +410,14 @@ describe('the page', () => {
     await page.keyboard.press('Space');
     assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'false');
     await waitFrames(page, 5);
-    await enter('radius', '25');
+    await enter('radius', String(R.start));
   });
 
   test('draws nothing while hidden or scrolled out of sight, and then goes on', async () => {
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'hidden' && !window.tavrelBalls.drawing, generous);
+    await waitFor(page, 'the frames stopped behind another tab',
+      () => document.visibilityState === 'hidden' && !window.tavrelBalls.drawing);
     const hidden = await frames(page);
     await pause(1000);
     assert.equal(await frames(page), hidden, 'no frame while another tab is in front');
@@ -393,8 +429,8 @@ describe('the page', () => {
       document.body.style.paddingBottom = '4000px';
       window.scrollTo(0, 3000);
     });
-    await page.waitForFunction(() => document.getElementById('scene').getBoundingClientRect().bottom < 0 &&
-      !window.tavrelBalls.drawing, generous);
+    await waitFor(page, 'the frames stopped with the picture scrolled out of sight',
+      () => document.getElementById('scene').getBoundingClientRect().bottom < 0 && !window.tavrelBalls.drawing);
     const scrolled = await frames(page);
     await pause(1000);
     assert.equal(await frames(page), scrolled, 'no frame while the canvas is out of sight');
@@ -406,11 +442,11 @@ describe('the page', () => {
   });
 
   // The drawing buffer follows the picture's size on the screen in device pixels.
-  const bufferFollows = (dpr) => page.waitForFunction((ratio) => {
+  const bufferFollows = (dpr) => waitFor(page, `a drawing buffer of the picture's size at ${dpr} device pixels a pixel`, (ratio) => {
     const c = document.getElementById('scene');
     const s = Math.min(1, 2400 / (c.clientWidth * ratio), 1800 / (c.clientHeight * ratio));
     return c.width === Math.round(c.clientWidth * ratio * s) && c.height === Math.round(c.clientHeight * ratio * s);
-  }, generous, dpr);
+  }, dpr);
 
   test('fits the picture and every control on the screen, 4:3, without scrolling', async () => {
     const controls = ['#scene', '#velocity', stepButton('velocity', 'down'), stepButton('velocity', 'up'),
@@ -443,7 +479,7 @@ describe('the page', () => {
 
   test('draws as sharply as the screen: a drawing buffer of device pixels, at most 2,400 by 1,800', async () => {
     await enter('velocity', '0');
-    await enter('radius', '100');
+    await enter('radius', String(R.high));
     await blur();
     try {
       const one = hardEdges(await shot(page, '#scene'));
@@ -465,22 +501,22 @@ describe('the page', () => {
     } finally {
       await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
       await bufferFollows(1);
-      await enter('velocity', '3.5');
-      await enter('radius', '25');
+      await enter('velocity', vShown(V.start));
+      await enter('radius', String(R.start));
       await blur();
     }
   });
 
   test('shows the picture alone in fullscreen, and Escape leaves it', async () => {
     await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('place'), generous);
+    await waitFor(page, 'the picture in fullscreen', () => document.fullscreenElement === document.getElementById('place'));
     await bufferFollows(1);
     const size = await page.$eval('#scene', (c) => [c.clientWidth, c.clientHeight, window.innerWidth, window.innerHeight]);
     assert.ok(Math.abs(size[0] / size[1] - 4 / 3) < 0.01, `4:3 in fullscreen, not ${size}`);
     assert.ok(size[0] === size[2] || size[1] === size[3], `as large as the screen allows: ${size}`);
     await waitFrames(page, 3);
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.fullscreenElement, generous);
+    await waitFor(page, 'the end of fullscreen on Escape', () => !document.fullscreenElement);
     await bufferFollows(1);
     assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
   });
@@ -494,20 +530,21 @@ describe('the page', () => {
       window.loseContext = document.getElementById('scene').getContext('webgl').getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
     });
-    await page.waitForFunction(() => !document.getElementById('status').hidden, generous);
+    await waitFor(page, 'the message that the picture is gone', () => !document.getElementById('status').hidden);
     assert.match(await page.$eval('#status', (e) => e.textContent), /picture is gone for now/);
     assert.equal(await page.$eval('#scene', (e) => getComputedStyle(e).display), 'none');
-    await page.waitForFunction(() => !window.tavrelBalls.drawing, generous);
+    await waitFor(page, 'the frames stopped without the context', () => !window.tavrelBalls.drawing);
     const lostAt = await frames(page);
     await pause(1000);
     assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
 
     const stillsAt = await stills(page);
     await page.evaluate(() => window.loseContext.restoreContext());
-    await page.waitForFunction((n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, generous, stillsAt);
+    await waitFor(page, 'the picture back with the context',
+      (n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, stillsAt);
     await waitFrames(page, 3);
     assert.ok(before.equals((await canvasShot(page)).picture), 'the balls where they stood, drawn as before');
-    await enter('velocity', '3.5');
+    await enter('velocity', vShown(V.start));
     await blur();
     await waitFrames(page, 3);
     assert.ok(!before.equals((await canvasShot(page)).picture), 'and moving again');
@@ -565,7 +602,7 @@ describe('where it cannot run, or not yet', () => {
   // What the visitor sees: the message in the picture's place, no picture (for a screen
   // reader either), nothing to type into; and nothing asked for twice.
   async function saysPlainly({ page, requests }, pattern, name) {
-    await page.waitForFunction(() => document.getElementById('status').classList.contains('problem'), generous);
+    await waitFor(page, `${name}: a message of what went wrong`, () => document.getElementById('status').classList.contains('problem'));
     const seen = await page.evaluate(() => {
       const box = (e) => e.getBoundingClientRect().toJSON();
       const status = document.getElementById('status');
@@ -660,7 +697,7 @@ describe('where it cannot run, or not yet', () => {
     const visited = await visit({ program: (r) => held.then(() => r.continue()) });
     const { page } = visited;
     try {
-      await page.waitForFunction(() => document.readyState === 'complete' || document.readyState === 'interactive', generous);
+      await waitFor(page, 'the page parsed', () => document.readyState === 'complete' || document.readyState === 'interactive');
       const seen = await page.evaluate(() => ({
         heading: document.querySelector('h1').getBoundingClientRect().height,
         text: document.getElementById('status').textContent,
@@ -679,7 +716,7 @@ describe('where it cannot run, or not yet', () => {
       await running(page);
       assert.equal(await page.$eval('#status', (e) => getComputedStyle(e).display), 'none');
       assert.ok(await page.$$eval('#panel input, #panel button', (all) => all.every((e) => !e.disabled)), 'entries enabled');
-      assert.equal(await page.$eval('#velocity', (e) => e.value), '3.5');
+      assert.equal(await page.$eval('#velocity', (e) => e.value), vShown(V.start));
     } finally {
       letThrough();
       await page.close();
