@@ -61,6 +61,31 @@ const shot = async (page, selector, options = {}) =>
   (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
 const canvasShot = async (page) => coloured(await shot(page, '#scene'));
 
+// The page as a screen reader meets it: Chromium's accessibility tree, with each node's
+// ancestors (ignored ones too, which only group others).
+async function readerTree(page) {
+  const client = await page.createCDPSession();
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  await client.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const lineage = (n) => {
+    const chain = [];
+    for (let up = byId.get(n.parentId); up; up = byId.get(up.parentId)) chain.push(up);
+    return chain;
+  };
+  return { nodes: nodes.filter((n) => !n.ignored), lineage };
+}
+const property = (n, name) => ((n.properties || []).find((p) => p.name === name) || { value: {} }).value.value;
+// A message is heard when it changes only if it sits in a live region (role="status",
+// aria-live or the like).
+async function heard(page, text, name) {
+  const { nodes, lineage } = await readerTree(page);
+  const said = nodes.find((n) => n.role.value === 'StaticText' && n.name && n.name.value === text);
+  assert.ok(said, `${name}: "${text}" in the accessibility tree`);
+  const region = [said, ...lineage(said)].find((n) => ['polite', 'assertive'].includes(property(n, 'live')));
+  assert.ok(region, `${name}: "${text}" in a live region, which a screen reader announces as it changes`);
+}
+
 // The live settings as the tests' one table states them, and as the boxes write them: a
 // float box shows the shortest decimal that reads back as its float, with one decimal at
 // least; the float's step is 1/800 of its range, in single precision as the model's.
@@ -254,6 +279,21 @@ describe('the page', () => {
     assert.equal((await live()).velocity, V.high);
     await enter('velocity', vShown(V.start));
     await enter('radius', String(R.start));
+  });
+
+  test('keeps everything a screen reader reads in a landmark, the controls in the settings\' own', async () => {
+    const landmarks = ['banner', 'main', 'region', 'contentinfo', 'navigation', 'complementary', 'form', 'search'];
+    const { nodes, lineage } = await readerTree(page);
+    const read = nodes.filter((n) => ['StaticText', 'spinbutton', 'button', 'img'].includes(n.role.value));
+    assert.ok(read.length >= 10, `the heading, the picture and the controls: ${read.map((n) => n.role.value)}`);
+    for (const n of read) {
+      const what = `${n.role.value} "${n.name && n.name.value}"`;
+      const around = lineage(n).find((up) => landmarks.includes(up.role.value));
+      assert.ok(around, `${what} in a landmark`);
+      if (['spinbutton', 'button'].includes(n.role.value)) {
+        assert.deepEqual([around.role.value, around.name.value], ['region', 'Animation settings'], `${what}'s landmark`);
+      }
+    }
   });
 
   test('tells a screen reader the number the box shows, and its text', async () => {
@@ -531,7 +571,9 @@ describe('the page', () => {
       window.loseContext.loseContext();
     });
     await waitFor(page, 'the message that the picture is gone', () => !document.getElementById('status').hidden);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /picture is gone for now/);
+    const gone = await page.$eval('#status', (e) => e.textContent);
+    assert.match(gone, /picture is gone for now/);
+    await heard(page, gone, 'a lost context');
     assert.equal(await page.$eval('#scene', (e) => getComputedStyle(e).display), 'none');
     await waitFor(page, 'the frames stopped without the context', () => !window.tavrelBalls.drawing);
     const lostAt = await frames(page);
@@ -619,6 +661,7 @@ describe('where it cannot run, or not yet', () => {
       [seen.place.left, seen.place.top, seen.place.width, seen.place.height], `${name}: in the picture's place`);
     assert.equal(seen.canvas, 'none', `${name}: no blank picture`);
     assert.deepEqual(seen.enabled, [], `${name}: no entry that does nothing`);
+    await heard(page, seen.text, name);
     const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
     assert.ok(!tree.includes('"role":"img"'), `${name}: no picture for a screen reader`);
     assert.ok(tree.includes(seen.text.slice(0, 30)), `${name}: the message for a screen reader`);
@@ -707,6 +750,7 @@ describe('where it cannot run, or not yet', () => {
       }));
       assert.ok(seen.heading > 0, 'the heading shows');
       assert.match(seen.text, /Loading the animation/);
+      await heard(page, seen.text, 'loading');
       assert.ok(seen.status.width > 300 && seen.status.height > 200, 'in the picture\'s place');
       assert.equal(seen.canvas, 'none', 'no blank picture');
       assert.ok(seen.disabled, 'entries disabled until it runs');
