@@ -1,6 +1,6 @@
 // The page's side of the animation, bundled at the start of tavrel-balls.js: it loads the
 // WebGL program, starts the scene, runs the frame loop while the picture can be seen and
-// is not paused, keeps the drawing buffer at the picture's size in device pixels, and
+// is not paused, stepping the balls 60 times a second whatever the display's rate, keeps the drawing buffer at the picture's size in device pixels, and
 // binds the entries to the live settings through the program's value model. What goes
 // wrong on the way is said in the picture's place (index.html's tavrelShell).
 
@@ -17,17 +17,27 @@
   // The largest drawing buffer, whatever the screen: four times the desktop's pixels.
   const maxWidth = 2400, maxHeight = 1800;
 
-  // Tests keep the pixels of given frames and stop at the last with ?frames=1,200,1000.
+  // Tests keep the pixels of the pictures after given steps, and stop at the last, with
+  // ?frames=1,200,1000.
   const kept = (new URLSearchParams(location.search).get('frames') || '')
     .split(',').map(Number).filter((n) => Number.isInteger(n) && n > 0);
   const stopAt = kept.length ? Math.max(...kept) : 0;
 
-  let frames = 0; // frames drawn, each one step of the simulation
+  let frames = 0; // frames drawn anew, each after one step or more
+  let steps = 0; // steps of the simulation taken, 60 a second while it runs
+  // The balls' pace is the desktop's at 60 frames a second on any display: a frame takes
+  // the steps its time owes, rounded to the nearest (so that a display's jitter around
+  // 60 Hz still gives one step a frame), and a frame that owes none is not drawn anew. A
+  // stall (a busy machine, a debugger) owes at most 50 ms, three steps, as the hold caps
+  // its own; after a pause or a hidden tab the clock starts again, with no steps owed.
+  const stepTime = 1000 / 60, mostOwed = 50;
+  let owed = 0, lastTime = null;
   let stills = 0; // the still frame drawn again (paused, resized, restored), no step
   let request = 0; // the animation frame asked for, if any
   let inView = true, paused = false, lost = false, running = false;
   const hooks = {
     get frames() { return frames; },
+    get steps() { return steps; },
     get stills() { return stills; },
     get drawing() { return request !== 0; },
     kept: {},
@@ -82,13 +92,26 @@
     return HEAPU8.slice(at, at + size);
   }
 
-  function frame() {
+  function frame(now) {
     request = 0;
     if (devicePixelRatio !== ratio) refit();
-    Module._drawNextFrame();
-    ++frames;
-    // Read before the browser takes the frame, which clears the drawing buffer.
-    if (kept.includes(frames)) hooks.kept[frames] = readPixels();
+    owed = Math.min(owed + (lastTime === null ? stepTime : Math.min(now - lastTime, mostOwed)), mostOwed);
+    lastTime = now;
+    // Halves round up, with room for the sums' own rounding, so that a 120 Hz display's
+    // frames, each owing half a step, take one step every other frame without slipping.
+    let due = Math.floor(owed / stepTime + 0.5 + 1e-6);
+    // A step whose picture is kept is drawn, not stepped over.
+    const keep = kept.find((k) => k > steps);
+    if (keep) due = Math.min(due, keep - steps);
+    owed -= due * stepTime;
+    if (due > 0) {
+      for (let k = 1; k < due; ++k) Module._stepScene();
+      Module._drawNextFrame();
+      steps += due;
+      ++frames;
+      // Read before the browser takes the frame, which clears the drawing buffer.
+      if (kept.includes(steps)) hooks.kept[steps] = readPixels();
+    }
     schedule();
   }
 
@@ -104,8 +127,12 @@
   // frames, but a canvas scrolled out of sight still would. The simulation steps only when
   // a frame is drawn, so it goes on from where it stood.
   function schedule() {
-    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && frames >= stopAt);
+    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && steps >= stopAt);
     if (wanted && !request) request = requestAnimationFrame(frame);
+    if (!wanted) {
+      owed = 0;
+      lastTime = null;
+    }
     if (!wanted && request) {
       cancelAnimationFrame(request);
       request = 0;
@@ -338,7 +365,7 @@
     });
     // Asked for less motion, the page shows the first frame and waits for Play.
     if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
-      frame();
+      frame(performance.now());
       setPaused(true);
     } else {
       schedule();

@@ -50,6 +50,7 @@ after(async () => {
 });
 
 const frames = (page) => page.evaluate(() => window.tavrelBalls.frames);
+const steps = (page) => page.evaluate(() => window.tavrelBalls.steps);
 const stills = (page) => page.evaluate(() => window.tavrelBalls.stills);
 const waitFrames = async (page, count) => {
   const from = await frames(page);
@@ -105,8 +106,24 @@ const vShown = (value) => boxText(V, value);
 // but not for a shade or a ball a pixel off all over the picture.
 const meanBound = 0.01;
 
+// The picture the page kept after step n (?frames=), against the desktop's frame n.
+async function matchesDesktop(page, n) {
+  const pixels = Buffer.from(await page.evaluate((k) => {
+    const p = window.tavrelBalls.kept[k];
+    let s = '';
+    for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, n), 'base64');
+  const reference = readPng(join(root, `tests/pictures/frame-${n}.png`));
+  assert.equal(reference.width * reference.height * 4, pixels.length, 'an 800 by 600 picture');
+  const { differing, meanLevels } = compare(reference, pixels);
+  console.log(`step ${n}: ${differing} of ${reference.width * reference.height} pixels differ by more than 2 %, mean difference ${meanLevels.toFixed(4)} levels`);
+  assert.ok(differing <= 20, `step ${n}: ${differing} pixels differ by more than 2 %`);
+  assert.ok(meanLevels <= meanBound, `step ${n}: a mean difference of ${meanLevels} levels`);
+}
+
 describe('the picture', () => {
-  test('frames 1, 200 and 1000 match the desktop renderer\'s', async () => {
+  test('after steps 1, 200 and 1000 matches the desktop renderer\'s frames 1, 200 and 1000', async () => {
     const page = await browser.newPage();
     try {
       const errors = [];
@@ -114,28 +131,15 @@ describe('the picture', () => {
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.goto(`${site.url}?frames=1,200,1000`);
       await running(page);
-      // A thousand frames take SwiftShader longer than one wait: each wait is for the next
-      // hundred, so that frames that stop coming fail soon.
-      for (let from = 0; !(await page.evaluate(() => Boolean(window.tavrelBalls.kept[1000]))); from = await frames(page)) {
-        await waitFor(page, `frames ${from + 1} to ${Math.min(from + 100, 1000)}`,
-          (n) => window.tavrelBalls.frames >= Math.min(n + 100, 1000) && (n + 100 < 1000 || window.tavrelBalls.kept[1000]), from);
+      // A thousand steps take longer than one wait: each wait is for the next hundred, so
+      // that steps that stop coming fail soon.
+      for (let from = 0; !(await page.evaluate(() => Boolean(window.tavrelBalls.kept[1000]))); from = await steps(page)) {
+        await waitFor(page, `steps ${from + 1} to ${Math.min(from + 100, 1000)}`,
+          (n) => window.tavrelBalls.steps >= Math.min(n + 100, 1000) && (n + 100 < 1000 || window.tavrelBalls.kept[1000]), from);
       }
       assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600], 'drawn at 800 by 600');
-      for (const n of [1, 200, 1000]) {
-        const pixels = Buffer.from(await page.evaluate((k) => {
-          const p = window.tavrelBalls.kept[k];
-          let s = '';
-          for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
-          return btoa(s);
-        }, n), 'base64');
-        const reference = readPng(join(root, `tests/pictures/frame-${n}.png`));
-        assert.equal(reference.width * reference.height * 4, pixels.length, 'an 800 by 600 picture');
-        const { differing, meanLevels } = compare(reference, pixels);
-        console.log(`frame ${n}: ${differing} of ${reference.width * reference.height} pixels differ by more than 2 %, mean difference ${meanLevels.toFixed(4)} levels`);
-        assert.ok(differing <= 20, `frame ${n}: ${differing} pixels differ by more than 2 %`);
-        assert.ok(meanLevels <= meanBound, `frame ${n}: a mean difference of ${meanLevels} levels`);
-      }
-      assert.equal(await frames(page), 1000, 'stopped at the last frame asked for');
+      for (const n of [1, 200, 1000]) await matchesDesktop(page, n);
+      assert.equal(await steps(page), 1000, 'stopped at the last step asked for');
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
@@ -434,16 +438,16 @@ describe('the page', () => {
     await page.click('#pause');
     assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
     await waitFor(page, 'the frames stopped by Pause', () => !window.tavrelBalls.drawing);
-    const [pausedAt, stillsAt] = [await frames(page), await stills(page)];
+    const [pausedAt, stepsAt, stillsAt] = [await frames(page), await steps(page), await stills(page)];
     const before = await canvasShot(page);
     await pause(1000);
-    assert.equal(await frames(page), pausedAt, 'no step while paused');
+    assert.deepEqual([await frames(page), await steps(page)], [pausedAt, stepsAt], 'no frame or step while paused');
     assert.equal(await stills(page), stillsAt, 'nothing drawn while paused');
     assert.ok(before.picture.equals((await canvasShot(page)).picture), 'the picture holds');
 
     assert.equal(await enter('radius', '60'), '60');
     await waitFor(page, 'the still frame drawn again after a change', (n) => window.tavrelBalls.stills > n, stillsAt);
-    assert.equal(await frames(page), pausedAt, 'the change draws no step');
+    assert.deepEqual([await frames(page), await steps(page)], [pausedAt, stepsAt], 'the change draws no step');
     assert.ok((await canvasShot(page)).coloured > 2 * before.coloured, 'the still frame shows the larger balls');
 
     await page.focus('#pause');
@@ -605,13 +609,104 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
     await running(page);
     assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
     await pause(1000);
-    assert.equal(await frames(page), 1, 'the first frame only');
+    assert.deepEqual([await frames(page), await steps(page)], [1, 1], 'the first frame only');
     assert.ok((await canvasShot(page)).coloured > 0, 'and it shows');
     await page.click('#pause');
     await waitFrames(page, 5);
   } finally {
     await page.close();
   }
+});
+
+describe('the balls\' clock', () => {
+  // The page on a display of the test's own: an animation frame comes only when the test
+  // shows one, with the time it gives, so that the rate is exact on any machine.
+  async function onOwnDisplay(url = site.url) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const waiting = new Map();
+      let next = 1, now = 1000;
+      window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
+      window.cancelAnimationFrame = (id) => waiting.delete(id);
+      // Shows the frames: each after the given ms; what each one left in the hooks.
+      window.display = (count, ms) => {
+        const seen = [];
+        for (let k = 0; k < count; ++k) {
+          now += ms;
+          const due = [...waiting.values()];
+          waiting.clear();
+          for (const callback of due) callback(now);
+          seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
+        }
+        return seen;
+      };
+    });
+    await page.goto(url);
+    // Polled on a timer: the page's animation frames are the test's now.
+    try {
+      await page.waitForFunction(() => window.tavrelBalls, { timeout: patience, polling: 50 });
+    } catch (error) {
+      await page.close();
+      throw error instanceof TimeoutError ? new Error('the page\'s start did not come within 15 s') : error;
+    }
+    return page;
+  }
+
+  test('steps 60 times a second at 30, 60 and 120 frames a second, a frame owing none not drawn anew', async () => {
+    for (const rate of [30, 60, 120]) {
+      const page = await onOwnDisplay();
+      try {
+        const seen = await page.evaluate((count, ms) => window.display(count, ms), 2 * rate, 1000 / rate);
+        const last = seen[seen.length - 1];
+        // The first frame takes one step; two seconds' frames after it 120 steps.
+        assert.ok(Math.abs(last.steps - (1 + (120 * (seen.length - 1)) / seen.length)) <= 1,
+          `${rate} frames a second: ${last.steps} steps in ${seen.length} frames`);
+        const taken = seen.map((s, k) => s.steps - (k ? seen[k - 1].steps : 0));
+        const drawn = seen.map((s, k) => s.frames - (k ? seen[k - 1].frames : 0));
+        const each = { 30: [2], 60: [1], 120: [0, 1] }[rate];
+        assert.ok(taken.slice(1).every((n) => each.includes(n)), `${rate} frames a second: steps a frame ${taken}`);
+        assert.deepEqual(drawn, taken.map((n) => (n > 0 ? 1 : 0)), `${rate} frames a second: drawn when a step is taken`);
+        if (rate === 120) {
+          assert.ok(taken.slice(2).every((n, k) => n !== taken[k + 1]), `every other frame drawn: ${taken}`);
+        }
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  test('takes at most three steps after a stall, and none owed after a pause', async () => {
+    const page = await onOwnDisplay();
+    try {
+      await page.evaluate(() => window.display(10, 1000 / 60));
+      for (const [stall, most] of [[1000, 3], [60000, 3], [50, 3]]) {
+        const from = await steps(page);
+        const [after] = await page.evaluate((ms) => window.display(1, ms), stall);
+        assert.ok(after.steps - from >= 1 && after.steps - from <= most, `${after.steps - from} steps after ${stall} ms`);
+      }
+      await page.click('#pause');
+      const pausedAt = await steps(page);
+      await page.evaluate(() => window.display(60, 1000 / 60));
+      assert.equal(await steps(page), pausedAt, 'no step while paused');
+      await page.click('#pause');
+      const [played] = await page.evaluate(() => window.display(1, 5000));
+      assert.equal(played.steps, pausedAt + 1, 'one step on the first frame after Play, not the pause\'s worth');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('at 30 frames a second, two steps a frame, the picture after step 200 is the desktop\'s frame 200', async () => {
+    const page = await onOwnDisplay(`${site.url}?frames=200`);
+    try {
+      const seen = await page.evaluate(() => window.display(110, 1000 / 30));
+      assert.ok(seen.some((s) => s.steps === 199), 'step 199 drawn on the way, every other step not drawn');
+      assert.equal(seen[seen.length - 1].steps, 200, 'stopped at step 200, not stepped over');
+      await matchesDesktop(page, 200);
+    } finally {
+      await page.close();
+    }
+  });
 });
 
 // The page's own files, as the build names them.
