@@ -2,15 +2,15 @@
 # Checks the web page in headless Chromium (tests/web/web_test.mjs), each test on a page
 # of its own and each wait ending within 15 s: the pictures after steps 1, 200 and 1000
 # against the reference frames in tests/pictures, 60 steps a second at 30, 60 and 120
-# frames a second on a display the test drives, a drawing buffer of the screen's pixels, the layout on phones, laptops and zoomed windows, the entries, − and + and the
-# wheel against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost
-# WebGL context, no frames while hidden, nothing on the console, everything read in a
-# landmark, and a plain message in the picture's place, in a live region, while it loads
-# and for each way it cannot run; that the value
-# model's parser gives the same numbers built with emscripten as built natively; and the
-# files' content-hashed names and the server's types, gzip and validators
-# (tests/web/serve_test.mjs). Builds the page (scripts/web.sh) and installs what is
-# missing.
+# frames a second on a display the test drives, a drawing buffer of the screen's pixels,
+# the layout on phones, laptops and zoomed windows, the entries, − and + and the wheel
+# against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost WebGL
+# context, no frames while hidden, nothing on the console, everything read in a landmark,
+# and a plain message in the picture's place, in a live region, while it loads and for
+# each way it cannot run; that the value model's parser gives the same numbers built with
+# emscripten as built natively; and the files' content-hashed names and the server's
+# types, gzip and validators (tests/web/serve_test.mjs). Builds the page (scripts/web.sh)
+# and installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
