@@ -206,11 +206,26 @@
   }
 
   // Pause and play: paused, nothing is drawn or stepped; the entries still work, and a
-  // change redraws the still frame.
+  // change redraws the still frame. The button says what it does, in words and icon.
+  const pauseIcon = 'M1 0h3v10H1zM6 0h3v10H6z', playIcon = 'M1 0l9 5-9 5z';
   function setPaused(now) {
     paused = now;
-    pauseButton.setAttribute('aria-pressed', String(paused));
+    pauseButton.querySelector('span').textContent = paused ? 'Play' : 'Pause';
+    pauseButton.querySelector('path').setAttribute('d', paused ? playIcon : pauseIcon);
     schedule();
+  }
+  // Space and K pause and play, as in video players, wherever the focus is but in an entry
+  // (where Space is typed) or on a button (which Space presses).
+  function bindPauseKeys() {
+    document.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey || event.repeat) return;
+      const on = document.activeElement && document.activeElement.tagName;
+      if (on === 'INPUT' || on === 'TEXTAREA') return;
+      if (event.key === 'k' || event.key === 'K' || (event.key === ' ' && on !== 'BUTTON')) {
+        event.preventDefault();
+        setPaused(!paused);
+      }
+    });
   }
 
   function bindFullscreen() {
@@ -227,8 +242,11 @@
     document.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && document.fullscreenElement === place) document.exitFullscreen();
     });
+    // Out of fullscreen, the focus is back on the button that went into it, not lost to
+    // the page's start.
     document.addEventListener('fullscreenchange', () => {
       fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === place));
+      if (!document.fullscreenElement) fullscreenButton.focus();
     });
     fullscreenButton.setAttribute('aria-pressed', 'false');
   }
@@ -296,11 +314,25 @@
     });
     // Leaving the box commits what was typed, as on the desktop.
     input.addEventListener('blur', () => after(Module._entryCommit(which) > 0));
-    // The wheel steps the entry being edited, and otherwise scrolls the page.
+    // The wheel steps the entry being edited, and otherwise scrolls the page: one step per
+    // notch's worth of distance (100 pixels, 3 lines, or a page), added up, so that a
+    // trackpad's swipe of many small moves steps as a mouse's notch does.
+    const notch = { 0: 100, 1: 3, 2: 1 };
+    let wheeled = 0;
+    input.addEventListener('focus', () => { wheeled = 0; });
     input.addEventListener('wheel', (event) => {
       if (document.activeElement !== input || event.deltaY === 0) return;
       event.preventDefault();
-      after(Module._entryStep(which, event.deltaY < 0 ? 1 : -1) > 0);
+      const moved = event.deltaY / (notch[event.deltaMode] || 100);
+      if (Math.sign(moved) !== Math.sign(wheeled)) wheeled = 0; // turned back: start afresh
+      wheeled += moved;
+      let changed = false;
+      // The small error of adding up fractions of a notch is no reason to miss one.
+      while (Math.abs(wheeled) >= 1 - 1e-9) {
+        changed = Module._entryStep(which, wheeled < 0 ? 1 : -1) > 0 || changed;
+        wheeled -= Math.sign(wheeled);
+      }
+      after(changed);
     }, { passive: false });
 
     // − and + step on a press and then on the toolkit's hold schedule while held. A press
@@ -327,13 +359,18 @@
         held = requestAnimationFrame(serve);
       });
       // Captured, the pointer's moves come here wherever it goes: off the button the hold
-      // waits, and goes on when it comes back.
+      // waits, and goes on when it comes back. A finger covers more than the button and
+      // drifts as it holds: its reach is the button and half a button around it.
       button.addEventListener('pointermove', (event) => {
         if (!held) return;
         const r = button.getBoundingClientRect();
-        const off = event.clientX < r.left || event.clientX >= r.right || event.clientY < r.top || event.clientY >= r.bottom;
+        const [x, y] = event.pointerType === 'touch' ? [r.width / 2, r.height / 2] : [0, 0];
+        const off = event.clientX < r.left - x || event.clientX >= r.right + x ||
+          event.clientY < r.top - y || event.clientY >= r.bottom + y;
         Module._holdWait(which, off ? 1 : 0, performance.now());
       });
+      // A long press is a hold, not a call for the browser's menu or a selection.
+      for (const gesture of ['contextmenu', 'selectstart']) button.addEventListener(gesture, (event) => event.preventDefault());
       for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, release);
     }
   }
@@ -351,6 +388,7 @@
     bindEntry(1, document.getElementById('radius'));
     for (const control of document.querySelectorAll('#panel input, #panel button')) control.disabled = false;
     pauseButton.addEventListener('click', () => setPaused(!paused));
+    bindPauseKeys();
     bindFullscreen();
     survive();
     followSize();

@@ -61,6 +61,8 @@ const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBa
 const shot = async (page, selector, options = {}) =>
   (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
 const canvasShot = async (page) => coloured(await shot(page, '#scene'));
+// What the pause button says, and the icon it shows (its path), and what a reader hears.
+const pauseSays = (page) => page.$eval('#pause', (e) => ({ text: e.textContent, icon: e.querySelector('path').getAttribute('d') }));
 
 // The page as a screen reader meets it: Chromium's accessibility tree, with each node's
 // ancestors (ignored ones too, which only group others).
@@ -200,7 +202,8 @@ describe('the page', () => {
       assert.deepEqual([shownMin, shownMax], [min, max], `${id}'s limits`);
     }
     assert.deepEqual(await page.$eval('#pause', (e) => [e.tagName, e.textContent, e.getAttribute('aria-pressed')]),
-      ['BUTTON', 'Pause', 'false']);
+      ['BUTTON', 'Pause', null], 'a button that says what it does, not a toggle');
+    assert.ok((await readerTree(page)).nodes.some((n) => n.role.value === 'button' && n.name.value === 'Pause'));
   });
 
   test('typed entries reach the balls, filtered, parsed and clamped as the desktop\'s boxes', async () => {
@@ -425,6 +428,20 @@ describe('the page', () => {
         await waitFor(page, `the radius stepped to ${value} by the wheel`, (v) => window.tavrelBalls.radius() === v, value);
         assert.equal(await shown('radius'), String(value));
       }
+      // A trackpad's swipe: many small moves, a notch's worth in all, step once; and a
+      // notch given in lines (3) or a page (1) steps once too.
+      for (const [moves, value] of [[Array(10).fill(-10), R.start + 2], [[-40, -40], R.start + 2], [[-20], R.start + 3],
+        [[60, 30], R.start + 3], [[10], R.start + 2]]) {
+        for (const deltaY of moves) await page.mouse.wheel({ deltaY });
+        await waitFor(page, `the radius at ${value} after moves of ${moves}`, (v) => window.tavrelBalls.radius() === v, value);
+        await pause(100);
+        assert.equal((await live()).radius, value, `moves of ${moves}`);
+      }
+      for (const [deltaY, deltaMode, value] of [[-3, 1, R.start + 3], [-1, 1, R.start + 3], [1, 2, R.start + 2]]) {
+        await page.$eval('#radius', (e, y, mode) => e.dispatchEvent(new WheelEvent('wheel',
+          { deltaY: y, deltaMode: mode, bubbles: true, cancelable: true })), deltaY, deltaMode);
+        assert.equal((await live()).radius, value, `${deltaY} in mode ${deltaMode}`);
+      }
       await pause(300);
       assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page does not scroll under it');
       await enter('radius', String(R.start));
@@ -435,8 +452,11 @@ describe('the page', () => {
   });
 
   test('pauses and plays: nothing drawn or stepped while paused, a change redraws the still frame', async () => {
+    const playing = await pauseSays(page);
     await page.click('#pause');
-    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
+    const paused = await pauseSays(page);
+    assert.equal(paused.text, 'Play', 'paused, the button says what it does now');
+    assert.notEqual(paused.icon, playing.icon, 'and shows it');
     await waitFor(page, 'the frames stopped by Pause', () => !window.tavrelBalls.drawing);
     const [pausedAt, stepsAt, stillsAt] = [await frames(page), await steps(page), await stills(page)];
     const before = await canvasShot(page);
@@ -452,9 +472,26 @@ describe('the page', () => {
 
     await page.focus('#pause');
     await page.keyboard.press('Space');
-    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'false');
+    assert.deepEqual(await pauseSays(page), playing, 'Space on the button plays, once');
     await waitFrames(page, 5);
     await enter('radius', String(R.start));
+  });
+
+  test('Space and K pause and play but in an entry, where Space is typed', async () => {
+    for (const [key, where] of [['Space', () => blur()], ['KeyK', () => blur()], ['KeyK', () => page.focus('#fullscreen')]]) {
+      await where();
+      await page.keyboard.press(key);
+      assert.equal((await pauseSays(page)).text, 'Play', `${key} pauses`);
+      await waitFor(page, `the frames stopped by ${key}`, () => !window.tavrelBalls.drawing);
+      await page.keyboard.press(key);
+      assert.equal((await pauseSays(page)).text, 'Pause', `${key} plays`);
+      await waitFrames(page, 2);
+    }
+    await page.click('#radius', { clickCount: 3 });
+    for (const key of ['Space', 'KeyK']) {
+      await page.keyboard.press(key);
+      assert.equal((await pauseSays(page)).text, 'Pause', `${key} in an entry is the entry's`);
+    }
   });
 
   test('draws nothing while hidden or scrolled out of sight, and then goes on', async () => {
@@ -561,6 +598,7 @@ describe('the page', () => {
     await waitFrames(page, 3);
     await page.keyboard.press('Escape');
     await waitFor(page, 'the end of fullscreen on Escape', () => !document.fullscreenElement);
+    assert.equal(await focused(), 'fullscreen', 'the focus back on the button');
     await bufferFollows(1);
     assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
   });
@@ -607,7 +645,7 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(site.url);
     await running(page);
-    assert.equal(await page.$eval('#pause', (e) => e.getAttribute('aria-pressed')), 'true');
+    assert.equal((await pauseSays(page)).text, 'Play');
     await pause(1000);
     assert.deepEqual([await frames(page), await steps(page)], [1, 1], 'the first frame only');
     assert.ok((await canvasShot(page)).coloured > 0, 'and it shows');
