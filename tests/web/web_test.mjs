@@ -409,6 +409,38 @@ describe('the page', () => {
     await blur();
   });
 
+  test('holds − and + under a finger as under a mouse: no menu, selection or cancel, a drift within reach', async () => {
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await running(page);
+    await page.evaluate(() => {
+      window.gestures = [];
+      for (const name of ['contextmenu', 'selectstart', 'pointercancel']) {
+        document.addEventListener(name, (e) => e.defaultPrevented || window.gestures.push(`${name} on ${e.target.textContent}`));
+      }
+    });
+    const plus = await (await page.$(stepButton('radius', 'up'))).boundingBox();
+    const [x, y] = [plus.x + plus.width / 2, plus.y + plus.height / 2];
+    await page.touchscreen.touchStart(x, y);
+    // A finger drifts as it holds: 10 pixels, and half its width off the button.
+    for (let k = 1; k <= 10; ++k) {
+      await page.touchscreen.touchMove(x + k, y + k / 2);
+      await pause(20);
+    }
+    await page.touchscreen.touchMove(plus.x + plus.width * 1.2, y);
+    const atEdge = (await live()).radius;
+    await pause(1000);
+    const held = (await live()).radius;
+    await page.touchscreen.touchEnd();
+    const released = (await live()).radius;
+    assert.ok(atEdge > R.start, `a hold under the finger: ${R.start} to ${atEdge}`);
+    assert.ok(held >= atEdge + 3, `and on with the finger just off the button: ${atEdge} to ${held}`);
+    await pause(500);
+    assert.equal((await live()).radius, released, 'no step after the finger is lifted');
+    assert.deepEqual(await page.evaluate(() => [window.gestures, String(window.getSelection())]), [[], ''],
+      'no menu, selection or cancelled hold');
+    assert.equal(await focused(), 'BODY', 'no keyboard brought up');
+  });
+
   test('the wheel steps the entry being edited, and scrolls the page otherwise', async () => {
     await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
     try {
