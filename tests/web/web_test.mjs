@@ -561,13 +561,14 @@ describe('the page', () => {
     return c.width === Math.round(c.clientWidth * ratio * s) && c.height === Math.round(c.clientHeight * ratio * s);
   }, dpr);
 
-  test('fits the picture and every control on the screen, 4:3, without scrolling', async () => {
-    const controls = ['#scene', '#velocity', stepButton('velocity', 'down'), stepButton('velocity', 'up'),
-      '#radius', stepButton('radius', 'down'), stepButton('radius', 'up'), '#pause', '#fullscreen'];
-    // Phones upright and on their side, a laptop's window, a tablet upright, and a 1280 by
-    // 800 window at 200 % zoom (640 by 400 CSS pixels at two device pixels each).
-    for (const [width, height, dpr, mobile] of [[390, 844, 3, true], [844, 390, 3, true], [1366, 657, 1, false],
-      [768, 1024, 2, true], [640, 400, 2, false], [1000, 800, 1, false]]) {
+  const controls = ['#scene', '#velocity', stepButton('velocity', 'down'), stepButton('velocity', 'up'),
+    '#radius', stepButton('radius', 'down'), stepButton('radius', 'up'), '#pause', '#fullscreen'];
+  // Phones upright and on their side, a laptop's window, a tablet upright, and a 1280 by
+  // 800 window at 200 % zoom (640 by 400 CSS pixels at two device pixels each).
+  const screens = [[390, 844, 3, true], [844, 390, 3, true], [1366, 657, 1, false],
+    [768, 1024, 2, true], [640, 400, 2, false], [1000, 800, 1, false]];
+  async function fitsWithoutScrolling(viewports) {
+    for (const [width, height, dpr, mobile] of viewports) {
       const name = `${width} by ${height} at ${dpr}`;
       await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: mobile, hasTouch: mobile });
       await bufferFollows(dpr);
@@ -586,8 +587,56 @@ describe('the page', () => {
       assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, `${name}: 4:3, not ${picture.width} by ${picture.height}`);
       assert.ok(picture.width >= Math.min(width, 800) * 0.4, `${name}: a picture of ${picture.width} CSS pixels`);
     }
+  }
+
+  test('fits the picture and every control on the screen, 4:3, without scrolling', async () => {
+    await fitsWithoutScrolling(screens);
     assert.deepEqual(await page.$eval('#scene', (c) => [c.clientWidth, c.clientHeight, c.width, c.height]),
       [800, 600, 800, 600], '800 by 600 where there is room');
+  });
+
+  test('follows the browser\'s text size: at 24 pixels the panel\'s text and buttons grow alike, and still fit', async () => {
+    const client = await page.createCDPSession();
+    const sizes = async () => page.evaluate(() => {
+      const px = (selector) => parseFloat(getComputedStyle(document.querySelector(selector)).fontSize);
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect().height;
+      return { label: px('label'), input: px('#velocity'), button: px('#pause'), heading: px('h1'), pauseHeight: box('#pause') };
+    });
+    const usual = await sizes();
+    await client.send('Page.setFontSizes', { fontSizes: { standard: 24 } });
+    await waitFor(page, 'the text at the new size', (px) => parseFloat(getComputedStyle(document.body).fontSize) === px, 24);
+    const large = await sizes();
+    await client.detach();
+    for (const what of ['label', 'input', 'button', 'heading', 'pauseHeight']) {
+      assert.ok(Math.abs(large[what] / usual[what] - 1.5) < 0.05, `${what}: ${usual[what]} at 16, ${large[what]} at 24`);
+    }
+    await fitsWithoutScrolling(screens.filter(([width, height]) => height >= 600 || width >= 800));
+  });
+
+  test('reflows on a small or much zoomed screen: a picture 300 pixels wide at least, the controls under it, scrolled to', async () => {
+    // 320 by 256 CSS pixels; a 1280 by 720 window at 400 % (320 by 180); 1366 by 657 at
+    // 300 % (455 by 219).
+    for (const [width, height, dpr] of [[320, 256, 1], [320, 180, 4], [455, 219, 3]]) {
+      const name = `${width} by ${height} at ${dpr}`;
+      await page.setViewport({ width, height, deviceScaleFactor: dpr });
+      await bufferFollows(dpr);
+      // Where the picture is on the page, not scrolled.
+      const picture = await page.$eval('#scene', (e) => e.getBoundingClientRect().toJSON());
+      assert.equal(await page.evaluate(() => window.scrollY), 0);
+      assert.ok(picture.width >= 300 && Math.abs(picture.width / picture.height - 4 / 3) < 0.01,
+        `${name}: a picture of ${picture.width} by ${picture.height}`);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${name}: no sideways scrolling`);
+      for (const selector of controls.slice(1)) {
+        const seen = await page.$eval(selector, (e, top) => {
+          e.scrollIntoView({ block: 'nearest' });
+          const b = e.getBoundingClientRect();
+          const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+          return { below: b.top + window.scrollY >= top - 0.5, reached: hit === e || e.contains(hit), inside: b.left >= 0 && b.right <= window.innerWidth + 0.5 };
+        }, picture.bottom);
+        assert.deepEqual(seen, { below: true, reached: true, inside: true }, `${name}: ${selector} under the picture, reached by scrolling: ${JSON.stringify(seen)}`);
+      }
+      await page.evaluate(() => window.scrollTo(0, 0));
+    }
   });
 
   test('draws as sharply as the screen: a drawing buffer of device pixels, at most 2,400 by 1,800', async () => {
