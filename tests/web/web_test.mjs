@@ -679,7 +679,7 @@ describe('the page', () => {
     await waitFrames(page, 3);
     await page.keyboard.press('Escape');
     await waitFor(page, 'the end of fullscreen on Escape', () => !document.fullscreenElement);
-    assert.equal(await focused(), 'fullscreen', 'the focus back on the button');
+    await waitFor(page, 'the focus back on the Fullscreen button', () => document.activeElement.id === 'fullscreen');
     await bufferFollows(1);
     assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
   });
