@@ -10,7 +10,8 @@ import { request } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
-import { serve } from '../../scripts/web/serve.mjs';
+import { connect } from 'node:net';
+import { requestTime, serve, takesGzip } from '../../scripts/web/serve.mjs';
 import { webDir } from './browser.mjs';
 
 const hashOf = (body) => createHash('sha256').update(body).digest('hex').slice(0, 16);
@@ -73,6 +74,37 @@ describe('the server', () => {
       assert.ok(packed.body.length < file.length, `${name} smaller gzipped`);
       assert.notEqual(packed.headers.etag, plain.headers.etag, `${name}: each encoding its own tag`);
     }
+  });
+
+  test('takes a browser\'s refusal of gzip, and names the methods it allows', async () => {
+    for (const [accepted, gzip] of [['gzip;q=0, identity', false], ['GZIP; q=0.0', false], ['*;q=0', false],
+      ['gzip;q=0.5', true], ['*', true], ['identity, *;q=0.1', true], ['br, gzip;q=0, *', false], ['x-gzip', true],
+      ['identity', false], ['', false], ['gzip ; q=1', true]]) {
+      assert.equal(takesGzip(accepted), gzip, accepted);
+      const got = await get('/', accepted ? { 'Accept-Encoding': accepted } : {});
+      assert.equal(got.headers['content-encoding'], gzip ? 'gzip' : undefined, `over the wire: ${accepted}`);
+    }
+    for (const method of ['POST', 'PUT', 'DELETE']) {
+      const answer = await new Promise((done, failed) => {
+        request({ host: '127.0.0.1', port, path: '/', method }, (r) => { r.resume(); done(r); }).on('error', failed).end();
+      });
+      assert.deepEqual([answer.statusCode, answer.headers.allow], [405, 'GET, HEAD'], method);
+    }
+  });
+
+  test('closes connections whose request does not come whole within 10 s', async () => {
+    // Twenty half-sent requests, on loopback: each is cut off after the time, none before.
+    const opened = Date.now();
+    const closedAfter = await Promise.all(Array.from({ length: 20 }, () => new Promise((done, failed) => {
+      const socket = connect(port, '127.0.0.1', () => socket.write('GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n'));
+      socket.on('error', failed);
+      socket.resume();
+      socket.on('close', () => done(Date.now() - opened));
+      setTimeout(() => { socket.destroy(); done(Infinity); }, requestTime + 5000);
+    })));
+    assert.equal(requestTime, 10000);
+    assert.ok(closedAfter.every((ms) => ms >= requestTime - 500 && ms <= requestTime + 3000), `closed after ${closedAfter} ms`);
+    assert.equal((await get('/')).status, 200, 'and serves the next visitor');
   });
 
   test('answers a cached copy that is still the file with 304 and no body', async () => {
