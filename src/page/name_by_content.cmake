@@ -2,7 +2,8 @@
 # pairs a script with another build's program. emscripten links tavrel-balls.js and
 # tavrel-balls.wasm into LINKED; this writes tavrel-balls.<hash>.wasm into OUT, the script
 # pointed at that name as tavrel-balls.<hash>.js, and index.html (from INDEX) naming the
-# script, with the tab's icon (ICON) beside them. Names of earlier builds are removed.
+# script where it loads it and both where it preloads them, with the tab's icon (ICON)
+# beside them. Names of earlier builds are removed.
 #   cmake -DLINKED=dir -DOUT=dir -DINDEX=file -DICON=file -P name_by_content.cmake
 foreach(variable LINKED OUT INDEX ICON)
   if(NOT DEFINED ${variable})
@@ -36,6 +37,16 @@ if(at LESS 0)
   message(FATAL_ERROR "${INDEX} does not name 'tavrel-balls.js'")
 endif()
 string(REPLACE "'tavrel-balls.js'" "'${scriptName}'" index "${index}")
+foreach(pair "tavrel-balls.js=${scriptName}" "tavrel-balls.wasm=${wasmName}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 plain)
+  list(GET pair 1 hashed)
+  string(FIND "${index}" "href=\"${plain}\"" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${INDEX} does not preload ${plain}")
+  endif()
+  string(REPLACE "href=\"${plain}\"" "href=\"${hashed}\"" index "${index}")
+endforeach()
 
 file(GLOB earlier "${OUT}/tavrel-balls*.js" "${OUT}/tavrel-balls*.wasm")
 if(earlier)

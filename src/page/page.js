@@ -53,7 +53,11 @@
             `(it answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}). ` +
             'Reloading may help; otherwise the site is incomplete.');
         }
-        return response.arrayBuffer();
+        // A download that breaks off midway is the connection's doing too.
+        return response.arrayBuffer().catch(() => {
+          throw new Failure('The animation could not be loaded: the connection to the server broke off ' +
+            'while its program was coming. Reloading may help.');
+        });
       }, () => {
         throw new Failure('The animation could not be loaded: the connection to the server failed. ' +
           'Reloading may help.');

@@ -29,6 +29,8 @@ test('the script and the program are named by their content, and index.html name
   assert.ok(text.split(program).length - 1 >= 2, 'the loader and the page\'s script both name the program');
   const index = readFileSync(join(webDir, 'index.html'), 'utf8');
   assert.ok(index.includes(`'${script}'`) && !index.includes('tavrel-balls.js'));
+  assert.ok(index.includes(`href="${script}"`) && index.includes(`href="${program}"`) && !index.includes('tavrel-balls.wasm'),
+    'index.html preloads both by their names');
 });
 
 describe('the server', () => {

@@ -15,6 +15,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { join } from 'node:path';
@@ -154,6 +155,7 @@ describe('the page', () => {
   const messages = [];
   beforeEach(async () => {
     page = await browser.newPage();
+    page.setDefaultTimeout(patience);
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
     await page.goto(site.url);
@@ -835,8 +837,9 @@ const programName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.wasm$/.test(
 
 describe('where it cannot run, or not yet', () => {
   // Opens the page with some of its files answered otherwise, and counts the requests.
-  async function visit(answer = {}, url = site.url, prepare = async () => {}) {
+  async function visit(answer = {}, url = site.url, prepare = async () => {}, waitUntil = 'load') {
     const page = await browser.newPage();
+    page.setDefaultNavigationTimeout(patience);
     const requests = [], messages = [];
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
@@ -851,7 +854,7 @@ describe('where it cannot run, or not yet', () => {
         else request.continue();
       });
     }
-    await page.goto(url);
+    await page.goto(url, { waitUntil });
     return { page, requests, messages };
   }
 
@@ -903,6 +906,73 @@ describe('where it cannot run, or not yet', () => {
       }
     });
   }
+
+  test('says plainly when its program\'s download breaks off, as the connection\'s', async () => {
+    // A server that sends half the program and then drops the connection.
+    const cutting = createServer((request, response) => {
+      const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+      const body = readFileSync(join(webDir, name));
+      const type = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', svg: 'image/svg+xml' }[name.split('.').pop()];
+      response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
+      if (!name.endsWith('.wasm')) return response.end(body);
+      response.write(body.subarray(0, body.length / 2));
+      setTimeout(() => response.destroy(), 200);
+    });
+    await new Promise((done) => cutting.listen(0, '127.0.0.1', done));
+    const visited = await visit({}, `http://127.0.0.1:${cutting.address().port}/`);
+    try {
+      await saysPlainly(visited, /could not be loaded: the connection to the server broke off/, 'program-cut-off');
+    } finally {
+      await visited.page.close();
+      cutting.close();
+    }
+  });
+
+  test('asks for the script and the program at once', async () => {
+    let letThrough;
+    const held = new Promise((done) => { letThrough = done; });
+    // The page's load waits for the script: the visit goes on from the parsed page.
+    const visited = await visit({ script: (r) => held.then(() => r.continue()) }, site.url, async () => {}, 'domcontentloaded');
+    try {
+      for (const until = Date.now() + patience; !visited.requests.includes(programName) && Date.now() < until;) await pause(50);
+      assert.ok(visited.requests.includes(programName), `the program asked for while the script is still coming: ${visited.requests}`);
+    } finally {
+      letThrough();
+    }
+    try {
+      await running(visited.page);
+      assert.deepEqual(visited.requests.filter((r) => /\.(js|wasm)$/.test(r)).sort(), [programName, scriptName].sort(), 'each once');
+      assert.deepEqual(visited.messages, []);
+    } finally {
+      await visited.page.close();
+    }
+  });
+
+  test('says so, with what may help, when its start is late', async () => {
+    let letThrough;
+    const held = new Promise((done) => { letThrough = done; });
+    // The page's own long timers wait for the test, not for the clock.
+    const visited = await visit({ program: (r) => held.then(() => r.continue()) }, site.url, (page) => page.evaluateOnNewDocument(() => {
+      const plain = window.setTimeout;
+      window.lateTimers = [];
+      window.setTimeout = (f, ms, ...rest) => (ms >= 20000 ? window.lateTimers.push(f) : plain(f, ms, ...rest));
+    }));
+    const { page } = visited;
+    try {
+      await waitFor(page, 'the late start\'s timer', () => window.lateTimers.length === 1);
+      assert.match(await page.$eval('#status', (e) => e.textContent), /Loading the animation/, 'not late before its time');
+      await page.evaluate(() => window.lateTimers[0]());
+      const late = await page.$eval('#status', (e) => e.textContent);
+      assert.match(late, /taking longer than it should.*Reloading the page may help/);
+      await heard(page, late, 'late');
+      letThrough();
+      await running(page);
+      assert.equal(await page.$eval('#status', (e) => getComputedStyle(e).display), 'none', 'and it runs when the program comes');
+    } finally {
+      letThrough();
+      await page.close();
+    }
+  });
 
   test('says plainly when it is opened as a file', async () => {
     const visited = await visit({}, pathToFileURL(join(webDir, 'index.html')).href);
