@@ -38,9 +38,10 @@ export function launchChromium(args = [], options = {}) {
   });
 }
 
-// Loads the page and waits until it has drawn a frame.
-export async function openPage(browser, url) {
+// Loads the page and waits until it has drawn a frame; prepare(page) runs before it loads.
+export async function openPage(browser, url, prepare = async () => {}) {
   const page = await browser.newPage();
+  await prepare(page);
   await page.goto(url);
   await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.frames > 0, { timeout: 120000 });
   return page;
