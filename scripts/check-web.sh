@@ -6,11 +6,12 @@
 # the layout on phones, laptops and zoomed windows, the entries, − and + and the wheel
 # against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost WebGL
 # context, no frames while hidden, nothing on the console, everything read in a landmark,
-# and a plain message in the picture's place, in a live region, while it loads and for
-# each way it cannot run; that the value model's parser gives the same numbers built with
-# emscripten as built natively; and the files' content-hashed names and the server's
-# types, gzip and validators (tests/web/serve_test.mjs). Builds the page (scripts/web.sh)
-# and installs what is missing.
+# and a plain message in the picture's place, in a live region, while it loads, when it is
+# late and for each way it cannot run; that the script and the program are asked for at
+# once; that the value model's parser gives the same numbers built with emscripten as
+# built natively; and the files' content-hashed names and the server's types, gzip,
+# validators, 405 and 10 s limit (tests/web/serve_test.mjs). Builds the page
+# (scripts/web.sh) and installs what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
