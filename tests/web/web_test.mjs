@@ -717,6 +717,39 @@ describe('the page', () => {
     assert.ok(!before.equals((await canvasShot(page)).picture), 'and moving again');
   });
 
+  test('puts the page in dark colours for a visitor who asks, with the picture the same', async () => {
+    await enter('velocity', vShown(V.low));
+    await blur();
+    await waitFrames(page, 2);
+    const light = (await canvasShot(page)).picture;
+    // The relative luminance of a CSS colour, and the contrast of two.
+    const colours = () => page.evaluate(() => {
+      const style = (selector) => getComputedStyle(document.querySelector(selector));
+      return { text: style('body').color, page: style('body').backgroundColor, note: style('header p').color,
+        label: style('label').color, box: style('#velocity').backgroundColor, boxText: style('#velocity').color };
+    });
+    const luminance = (css) => {
+      const [r, g, b] = css.match(/\d+(\.\d+)?/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+      const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+      return (x + 0.05) / (y + 0.05);
+    };
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    const dark = await colours();
+    assert.ok(luminance(dark.page) < 0.05 && luminance(dark.box) < 0.2, `a dark page and boxes: ${JSON.stringify(dark)}`);
+    for (const [fore, back] of [['text', 'page'], ['note', 'page'], ['label', 'page'], ['boxText', 'box']]) {
+      assert.ok(contrast(dark[fore], dark[back]) >= 4.5, `${fore} on ${back}: ${dark[fore]} on ${dark[back]}`);
+    }
+    assert.ok(light.equals((await canvasShot(page)).picture), 'the picture as in light colours');
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    assert.ok(luminance((await colours()).page) > 0.9, 'light again');
+  });
+
   test('says nothing on the console', () => {
     assert.deepEqual(messages, []);
   });
