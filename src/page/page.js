@@ -259,6 +259,22 @@
   // the key's name, which refuses what the box refuses, and the input shows what the model
   // holds. − and + hold as the toolkit's arrows do, on its own schedule.
   const call = (name, ...args) => Module.ccall(name, 'number', args.map((a) => typeof a === 'string' ? 'string' : 'number'), args);
+
+  // The settings in the address: ?velocity=10&radius=50 starts with them, read as if typed
+  // and committed (what the box refuses dropped, the limits held), and the address follows
+  // each change of them, so that a link shares what one sees. A hold's many steps make one
+  // change of the address, once they rest (browsers refuse a flood of them).
+  const addressNames = ['velocity', 'radius'];
+  let addressLater = 0;
+  function followAddress() {
+    clearTimeout(addressLater);
+    addressLater = setTimeout(() => {
+      const url = new URL(location.href);
+      addressNames.forEach((name, which) => url.searchParams.set(name, UTF8ToString(Module._entryValueText(which))));
+      if (url.href !== location.href) history.replaceState(history.state, '', url);
+    }, 300);
+  }
+
   function bindEntry(which, input) {
     function show() {
       input.value = UTF8ToString(Module._entryText(which));
@@ -271,6 +287,7 @@
     function after(changed) {
       show();
       if (changed && paused) drawStill();
+      if (changed) followAddress();
     }
     function selectAsInput() {
       const start = input.selectionStart, end = input.selectionEnd;
@@ -280,6 +297,12 @@
     const key = (name) => call('entryKey', which, name);
     // Typed, pasted or dropped, text goes in as typed, one character after another.
     const type = (text) => call('entryInsert', which, text);
+    const given = new URLSearchParams(location.search).get(addressNames[which]);
+    if (given !== null) {
+      Module._entrySelect(which, 0, 1 << 30);
+      type(given);
+      Module._entryCommit(which);
+    }
     input.setAttribute('aria-valuemin', UTF8ToString(Module._entryLowText(which)));
     input.setAttribute('aria-valuemax', UTF8ToString(Module._entryHighText(which)));
     show();

@@ -750,6 +750,32 @@ describe('the page', () => {
     assert.ok(luminance((await colours()).page) > 0.9, 'light again');
   });
 
+  test('starts with the settings the address gives, clamped, and the address follows each change', async () => {
+    const address = () => page.evaluate(() => Object.fromEntries(new URL(location.href).searchParams));
+    assert.deepEqual(await address(), {}, 'nothing in the address until a change');
+    for (const [query, velocity, radius] of [[`velocity=10&radius=${R.high + 400}`, 10, R.high],
+      ['velocity=1,5&radius=4.5', 1.5, 5], [`velocity=x&radius=-3`, V.start, R.low], ['radius=', V.start, R.start],
+      [`velocity=${V.high + 1}`, V.high, R.start]]) {
+      await page.goto(`${site.url}?${query}`);
+      await running(page);
+      assert.deepEqual(await live(), { velocity, radius }, query);
+      assert.deepEqual([await shown('velocity'), await shown('radius')], [vShown(velocity), String(radius)], query);
+    }
+    await page.goto(`${site.url}?frames=5000&velocity=10`);
+    await running(page);
+    const visits = await page.evaluate(() => history.length);
+    await enter('radius', '40');
+    await waitFor(page, 'the address with the radius typed', () => new URL(location.href).searchParams.get('radius') === '40');
+    await page.click(stepButton('velocity', 'up'));
+    const stepped = vShown(Math.fround(10 + vStep));
+    await waitFor(page, 'the address with the velocity stepped', (v) => new URL(location.href).searchParams.get('velocity') === v, stepped);
+    assert.deepEqual(await address(), { frames: '5000', velocity: stepped, radius: '40' }, 'the rest of the address kept');
+    assert.equal(await page.evaluate(() => history.length), visits, 'replaced, not added to the history');
+    await page.reload();
+    await running(page);
+    assert.deepEqual(await live(), { velocity: Math.fround(10 + vStep), radius: 40 }, 'a link shares what one saw');
+  });
+
   test('says nothing on the console', () => {
     assert.deepEqual(messages, []);
   });
