@@ -19,7 +19,7 @@ const hashOf = (body) => createHash('sha256').update(body).digest('hex').slice(0
 test('the script and the program are named by their content, and index.html names the script', () => {
   const names = readdirSync(webDir).sort();
   const script = names.find((n) => n.endsWith('.js')), program = names.find((n) => n.endsWith('.wasm'));
-  assert.deepEqual(names, ['index.html', script, program, 'tavrel-balls.svg'].sort(), 'no other build\'s files');
+  assert.deepEqual(names, ['index.html', script, program, 'tavrel-balls-card.png', 'tavrel-balls.svg'].sort(), 'no other build\'s files');
   const scriptBody = readFileSync(join(webDir, script));
   const programBody = readFileSync(join(webDir, program));
   assert.equal(script, `tavrel-balls.${hashOf(scriptBody)}.js`);

@@ -192,6 +192,20 @@ describe('the page', () => {
       const response = await fetch(document.querySelector('link[rel=icon]').href);
       return { type: response.headers.get('content-type'), body: await response.text() };
     });
+    // The card where a link is shared: the page's title and description, its screenshot,
+    // at the project's homepage.
+    const homepage = readFileSync(join(root, 'cmake/project-details.cmake'), 'utf8').match(/^set\(homepage "(.*)"\)$/m)[1];
+    const card = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('meta[property^="og:"], meta[name^="twitter:"]')]
+      .map((m) => [m.getAttribute('property') || m.name, m.content])));
+    const description = await page.$eval('meta[name=description]', (e) => e.content);
+    assert.deepEqual([card['og:title'], card['og:description'], card['og:url'], card['og:image'], card['twitter:card']],
+      ['Tavrel Balls', description, homepage, `${homepage}tavrel-balls-card.png`, 'summary_large_image']);
+    const picture = await page.evaluate(async () => {
+      const response = await fetch('tavrel-balls-card.png');
+      return { type: response.headers.get('content-type'), bytes: [...new Uint8Array(await response.arrayBuffer())] };
+    });
+    assert.equal(picture.type, 'image/png');
+    assert.ok(Buffer.from(picture.bytes).equals(readFileSync(join(root, 'docs/web-page.png'))), 'the page\'s screenshot');
     assert.equal(icon.type, 'image/svg+xml');
     assert.equal(icon.body, readFileSync(join(root, 'data/tavrel-balls.svg'), 'utf8'), 'the program\'s own icon');
     for (const [id, setting] of [['velocity', V], ['radius', R]]) {
