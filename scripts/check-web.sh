@@ -22,4 +22,5 @@ scripts/web/browser-setup.sh
 install_packages g++
 g++ -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -Isrc/glui/values \
   tests/web/number_parity.cpp src/glui/values/number_text.cpp -o build/web-build/number-parity-native
-node --test --test-reporter=spec tests/web/serve_test.mjs tests/web/web_test.mjs
+# The server's checks (mostly a wait of its 10 s limit) beside the browser's.
+node --test --test-concurrency=2 --test-reporter=spec tests/web/serve_test.mjs tests/web/web_test.mjs

@@ -53,9 +53,19 @@ after(async () => {
 const frames = (page) => page.evaluate(() => window.tavrelBalls.frames);
 const steps = (page) => page.evaluate(() => window.tavrelBalls.steps);
 const stills = (page) => page.evaluate(() => window.tavrelBalls.stills);
+// Frames that can no longer come fail at once: a page that has asked for no animation
+// frame for 2 s draws none (a broken pause or play, say), whatever the wait's time.
 const waitFrames = async (page, count) => {
   const from = await frames(page);
-  await waitFor(page, `${count} more frames after frame ${from}`, (n) => window.tavrelBalls.frames >= n, from + count);
+  const what = `${count} more frames after frame ${from}`;
+  await page.evaluate(() => { window.idleSince = undefined; });
+  await waitFor(page, what, (n) => {
+    const hooks = window.tavrelBalls;
+    if (hooks.frames >= n || hooks.drawing) window.idleSince = undefined;
+    else if (window.idleSince === undefined) window.idleSince = performance.now();
+    return hooks.frames >= n || performance.now() - window.idleSince > 2000;
+  }, from + count);
+  if ((await frames(page)) < from + count) throw new Error(`${what} did not come: the page asked for none for 2 s`);
 };
 const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
 // A screenshot of what shows, without the resize a capture beyond the viewport makes.
@@ -570,12 +580,25 @@ describe('the page', () => {
     await waitFrames(page, 5);
   });
 
-  // The drawing buffer follows the picture's size on the screen in device pixels.
-  const bufferFollows = (dpr) => waitFor(page, `a drawing buffer of the picture's size at ${dpr} device pixels a pixel`, (ratio) => {
-    const c = document.getElementById('scene');
-    const s = Math.min(1, 2400 / (c.clientWidth * ratio), 1800 / (c.clientHeight * ratio));
-    return c.width === Math.round(c.clientWidth * ratio * s) && c.height === Math.round(c.clientHeight * ratio * s);
-  }, dpr);
+  // The drawing buffer follows the picture's size on the screen in device pixels. A
+  // buffer that has stayed as it is for 3 s beside a picture that has stayed as it is will
+  // not follow any more (a broken rule fails at once, whatever the wait's time).
+  const bufferFollows = async (dpr) => {
+    const what = `a drawing buffer of the picture's size at ${dpr} device pixels a pixel`;
+    await page.evaluate(() => { window.sizesSeen = undefined; });
+    await waitFor(page, what, (ratio) => {
+      const c = document.getElementById('scene');
+      const s = Math.min(1, 2400 / (c.clientWidth * ratio), 1800 / (c.clientHeight * ratio));
+      if (c.width === Math.round(c.clientWidth * ratio * s) && c.height === Math.round(c.clientHeight * ratio * s)) return true;
+      const sizes = [c.clientWidth, c.clientHeight, c.width, c.height, devicePixelRatio].join();
+      if (!window.sizesSeen || window.sizesSeen.sizes !== sizes) window.sizesSeen = { sizes, since: performance.now() };
+      return performance.now() - window.sizesSeen.since > 3000;
+    }, dpr);
+    const sizes = await page.$eval('#scene', (c) => [c.clientWidth, c.clientHeight, c.width, c.height]);
+    const s = Math.min(1, 2400 / (sizes[0] * dpr), 1800 / (sizes[1] * dpr));
+    if (sizes[2] !== Math.round(sizes[0] * dpr * s) || sizes[3] !== Math.round(sizes[1] * dpr * s))
+      throw new Error(`${what} did not come: a picture of ${sizes[0]} by ${sizes[1]} kept a buffer of ${sizes[2]} by ${sizes[3]} for 3 s`);
+  };
 
   const controls = ['#scene', '#velocity', stepButton('velocity', 'down'), stepButton('velocity', 'up'),
     '#radius', stepButton('radius', 'down'), stepButton('radius', 'up'), '#pause', '#fullscreen'];
