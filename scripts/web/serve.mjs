@@ -22,8 +22,9 @@ const types = {
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
-const compressed = new Set(['.html', '.js', '.wasm', '.svg']);
+const compressed = new Set(['.html', '.js', '.wasm', '.svg', '.webmanifest']);
 const contentNamed = /\.[0-9a-f]{16}\.(js|wasm)$/;
 
 // A file as last read, with its tag and gzipped body, read again when it changes.

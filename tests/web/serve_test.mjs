@@ -18,8 +18,12 @@ const hashOf = (body) => createHash('sha256').update(body).digest('hex').slice(0
 
 test('the script and the program are named by their content, and index.html names the script', () => {
   const names = readdirSync(webDir).sort();
-  const script = names.find((n) => n.endsWith('.js')), program = names.find((n) => n.endsWith('.wasm'));
-  assert.deepEqual(names, ['index.html', script, program, 'tavrel-balls-card.png', 'tavrel-balls.svg'].sort(), 'no other build\'s files');
+  const script = names.find((n) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(n)), program = names.find((n) => n.endsWith('.wasm'));
+  assert.deepEqual(names, ['index.html', script, program, 'service-worker.js', 'tavrel-balls-card.png', 'tavrel-balls.svg',
+    'tavrel-balls.webmanifest'].sort(), 'no other build\'s files');
+  const worker = readFileSync(join(webDir, 'service-worker.js'), 'utf8');
+  assert.ok(worker.includes(`'${script}'`) && worker.includes(`'${program}'`) && !/'tavrel-balls\.(js|wasm)'/.test(worker),
+    'the offline worker keeps this build\'s files, by their names');
   const scriptBody = readFileSync(join(webDir, script));
   const programBody = readFileSync(join(webDir, program));
   assert.equal(script, `tavrel-balls.${hashOf(scriptBody)}.js`);
@@ -62,7 +66,7 @@ describe('the server', () => {
 
   test('sends each file with its type, gzipped when the browser takes it', async () => {
     const names = readdirSync(webDir);
-    for (const [name, type] of [['index.html', 'text/html; charset=utf-8'], [names.find((n) => n.endsWith('.js')), 'text/javascript; charset=utf-8'],
+    for (const [name, type] of [['index.html', 'text/html; charset=utf-8'], [names.find((n) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(n)), 'text/javascript; charset=utf-8'],
       [names.find((n) => n.endsWith('.wasm')), 'application/wasm'], ['tavrel-balls.svg', 'image/svg+xml']]) {
       const file = readFileSync(join(webDir, name));
       const plain = await get(`/${name}`);

@@ -21,6 +21,7 @@ import { after, afterEach, before, beforeEach, describe, test } from 'node:test'
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { TimeoutError } from 'puppeteer-core';
+import { serve } from '../../scripts/web/serve.mjs';
 import { launchChromium, root, servePage, webDir } from './browser.mjs';
 import { readPng } from './png.mjs';
 import { blank, coloured, compare, hardEdges } from './pixels.mjs';
@@ -50,6 +51,13 @@ after(async () => {
   site.server.close();
 });
 
+// A page that meets the server itself, not the offline worker an earlier page left (whose
+// cache would answer for a server told to fail); the offline test has a browser of its own.
+const newTab = async () => {
+  const page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
+  return page;
+};
 const frames = (page) => page.evaluate(() => window.tavrelBalls.frames);
 const steps = (page) => page.evaluate(() => window.tavrelBalls.steps);
 const stills = (page) => page.evaluate(() => window.tavrelBalls.stills);
@@ -137,7 +145,7 @@ async function matchesDesktop(page, n) {
 
 describe('the picture', () => {
   test('after steps 1, 200 and 1000 matches the desktop renderer\'s frames 1, 200 and 1000', async () => {
-    const page = await browser.newPage();
+    const page = await newTab();
     try {
       const errors = [];
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
@@ -164,7 +172,7 @@ describe('the page', () => {
   let page;
   const messages = [];
   beforeEach(async () => {
-    page = await browser.newPage();
+    page = await newTab();
     page.setDefaultTimeout(patience);
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
@@ -553,7 +561,7 @@ describe('the page', () => {
   });
 
   test('draws nothing while hidden or scrolled out of sight, and then goes on', async () => {
-    const other = await browser.newPage();
+    const other = await newTab();
     await other.bringToFront();
     await waitFor(page, 'the frames stopped behind another tab',
       () => document.visibilityState === 'hidden' && !window.tavrelBalls.drawing);
@@ -819,7 +827,7 @@ describe('the page', () => {
 });
 
 test('under prefers-reduced-motion, shows the first frame paused until Play', async () => {
-  const page = await browser.newPage();
+  const page = await newTab();
   try {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(site.url);
@@ -839,7 +847,7 @@ describe('the balls\' clock', () => {
   // The page on a display of the test's own: an animation frame comes only when the test
   // shows one, with the time it gives, so that the rate is exact on any machine.
   async function onOwnDisplay(url = site.url) {
-    const page = await browser.newPage();
+    const page = await newTab();
     await page.evaluateOnNewDocument(() => {
       const waiting = new Map();
       let next = 1, now = 1000;
@@ -934,7 +942,7 @@ const programName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.wasm$/.test(
 describe('where it cannot run, or not yet', () => {
   // Opens the page with some of its files answered otherwise, and counts the requests.
   async function visit(answer = {}, url = site.url, prepare = async () => {}, waitUntil = 'load') {
-    const page = await browser.newPage();
+    const page = await newTab();
     page.setDefaultNavigationTimeout(patience);
     const requests = [], messages = [];
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
@@ -980,8 +988,9 @@ describe('where it cannot run, or not yet', () => {
     assert.ok(tree.includes(seen.text.slice(0, 30)), `${name}: the message for a screen reader`);
     const place = await shot(page, '#place', { path: join(shots, `${name}.png`) });
     assert.ok(!blank(place), `${name}: not an empty box`);
-    const twice = requests.filter((r, k) => requests.indexOf(r) !== k);
-    assert.deepEqual(twice, [], `${name}: nothing fetched twice`);
+    // The icon is the tab's and the manifest's, which the browser asks for each on its own.
+    const twice = requests.filter((r, k) => requests.indexOf(r) !== k && !r.endsWith('tavrel-balls.svg'));
+    assert.deepEqual(twice, [], `${name}: nothing fetched twice: ${requests}`);
   }
 
   const program = readFileSync(join(webDir, programName));
@@ -1008,7 +1017,9 @@ describe('where it cannot run, or not yet', () => {
     const cutting = createServer((request, response) => {
       const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
       const body = readFileSync(join(webDir, name));
-      const type = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', svg: 'image/svg+xml' }[name.split('.').pop()];
+      const type = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', svg: 'image/svg+xml',
+        webmanifest: 'application/manifest+json' }[name.split('.').pop()];
+      if (!type) return response.writeHead(404).end();
       response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
       if (!name.endsWith('.wasm')) return response.end(body);
       response.write(body.subarray(0, body.length / 2));
@@ -1095,7 +1106,8 @@ describe('where it cannot run, or not yet', () => {
     try {
       const page = await without.newPage();
       const requests = [];
-      page.on('request', (r) => requests.push(r.url()));
+      // The page's own requests; the offline worker's first fill of its cache is its own.
+      page.on('request', (r) => r.frame() && requests.push(r.url()));
       await page.goto(site.url);
       await saysPlainly({ page, requests }, /needs WebGL, which this browser does not offer/, 'no-webgl');
     } finally {
@@ -1146,6 +1158,42 @@ describe('where it cannot run, or not yet', () => {
       await page.close();
     }
   });
+});
+
+test('once seen, starts again offline, from the files its worker keeps', async () => {
+  const own = await serve(webDir);
+  const url = `http://127.0.0.1:${own.address().port}/`;
+  const offline = await launchChromium([], { protocolTimeout: 2 * patience });
+  try {
+    const page = await offline.newPage();
+    page.setDefaultTimeout(patience);
+    const messages = [];
+    page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => messages.push(`error: ${e}`));
+    await page.goto(url);
+    await running(page);
+    await waitFor(page, 'the offline worker in charge of the page', () => Boolean(navigator.serviceWorker.controller));
+    const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).map((r) => new URL(r.url).pathname));
+    const named = readdirSync(webDir).filter((f) => /\.[0-9a-f]{16}\.(js|wasm)$/.test(f)).map((f) => `/${f}`);
+    assert.deepEqual(kept.filter((p) => named.includes(p)).sort(), named.sort(), 'this build\'s script and program kept');
+    assert.ok(kept.includes('/'), 'and the page');
+    const manifest = await page.evaluate(async () => {
+      const response = await fetch(document.querySelector('link[rel=manifest]').href);
+      return { type: response.headers.get('content-type'), body: await response.json() };
+    });
+    assert.equal(manifest.type, 'application/manifest+json');
+    assert.deepEqual([manifest.body.name, manifest.body.display, manifest.body.icons[0].src], ['Tavrel Balls', 'standalone', 'tavrel-balls.svg']);
+
+    own.close();
+    own.closeAllConnections();
+    await page.reload();
+    await running(page);
+    assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, 'the picture, not a message');
+    assert.deepEqual(messages.filter((m) => !m.includes('Failed to load resource')), []);
+  } finally {
+    await offline.close();
+    own.close();
+  }
 });
 
 test('the value model parses entries to the same numbers as the desktop build', () => {
