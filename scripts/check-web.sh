@@ -6,6 +6,7 @@
 # the layout on phones, laptops and zoomed windows, the entries, − and + and the wheel
 # against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost WebGL
 # context, no frames while hidden, nothing on the console, everything read in a landmark,
+# the settings in the address, dark colours, the shared link's card, a start offline,
 # and a plain message in the picture's place, in a live region, while it loads, when it is
 # late and for each way it cannot run; that the script and the program are asked for at
 # once; that the value model's parser gives the same numbers built with emscripten as
