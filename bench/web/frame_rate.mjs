@@ -41,13 +41,25 @@ function processorTime(browserPid) {
   return byKind;
 }
 
+// Unpaced, the page's clock of 60 steps a second would hold what it draws to 60 frames a
+// second: its frames are told they come 1/60 s apart, so that each one steps and draws, as
+// often as the browser asks. The watch below reads the frames' real times.
+const stepEveryFrame = (page) => page.evaluateOnNewDocument(() => {
+  const ask = window.requestAnimationFrame.bind(window);
+  let told = 0;
+  window.requestAnimationFrame = (callback) => ask((now) => {
+    window.realFrameTime = now;
+    callback((told += 1000 / 60));
+  });
+});
+
 // Watches the page for the given time: the frames it drew, the gaps between them, and the
 // time each frame's own work took in the page (the simulation, and the WebGL calls
 // handed to the browser's GPU process).
 async function measure(args, { radius = 25, dpr = 1 } = {}) {
   const browser = await launchChromium(args);
   try {
-    const page = await openPage(browser, site.url);
+    const page = await openPage(browser, site.url, args === unpaced ? stepEveryFrame : async () => {});
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
     if (radius !== 25) {
       await page.click('#radius', { clickCount: 3 });
@@ -68,7 +80,8 @@ async function measure(args, { radius = 25, dpr = 1 } = {}) {
       const gaps = [];
       const first = window.tavrelBalls.frames, begin = performance.now();
       let seen = first, last = begin;
-      const watch = (now) => {
+      const watch = (told) => {
+        const now = window.realFrameTime === undefined ? told : window.realFrameTime;
         if (window.tavrelBalls.frames !== seen) {
           gaps.push(now - last);
           seen = window.tavrelBalls.frames;

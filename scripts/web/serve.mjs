@@ -1,9 +1,10 @@
 // A static server for the page, on 127.0.0.1 unless another address is asked for, with the
 // content types the browser wants (.wasm as application/wasm, the icon as SVG), gzip for
-// browsers that take it, and validators (ETag, Last-Modified) so that a visit with the
-// files in its cache downloads nothing again. The files named by their content's hash
-// never change, and are cached for good; index.html is asked after on every visit. Serves
-// the files of one folder and nothing outside it.
+// browsers that take it (not for those that weigh it 0), and validators (ETag,
+// Last-Modified) so that a visit with the files in its cache downloads nothing again. The
+// files named by their content's hash never change, and are cached for good; index.html is
+// asked after on every visit. Serves the files of one folder and nothing outside it, and
+// closes a connection whose request has not come whole within 10 s.
 //
 //   node scripts/web/serve.mjs <folder> [port] [address]
 //     port 0: any free one; it prints the address it listens on (127.0.0.1 by default)
@@ -21,8 +22,9 @@ const types = {
   '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
-const compressed = new Set(['.html', '.js', '.wasm', '.svg']);
+const compressed = new Set(['.html', '.js', '.wasm', '.svg', '.webmanifest']);
 const contentNamed = /\.[0-9a-f]{16}\.(js|wasm)$/;
 
 // A file as last read, with its tag and gzipped body, read again when it changes.
@@ -48,12 +50,31 @@ function fresh(request, etag, modified) {
   return !Number.isNaN(since) && modified.getTime() <= since;
 }
 
+// Whether the browser takes gzip: named, or as *, with a weight above 0 (q=0 refuses it).
+export function takesGzip(accepted = '') {
+  const weights = new Map();
+  for (const part of accepted.split(',')) {
+    const [name, ...parameters] = part.split(';').map((t) => t.trim().toLowerCase());
+    if (!name) continue;
+    const q = parameters.find((t) => /^q\s*=/.test(t));
+    weights.set(name, q ? Number(q.replace(/^q\s*=\s*/, '')) || 0 : 1);
+  }
+  const weight = weights.has('gzip') ? weights.get('gzip') : weights.has('x-gzip') ? weights.get('x-gzip') : weights.get('*');
+  return weight > 0;
+}
+
+// A request whose headers or body have not all come within this time is answered 408 and
+// its connection closed, so that half-sent requests cannot hold the server's connections.
+export const requestTime = 10000;
+
 // Resolves to the server once it listens; its address is server.address().
 export async function serve(folder, port = 0, host = '127.0.0.1') {
   const root = await realpath(resolve(folder));
-  const server = createServer(async (request, response) => {
+  // The time limits are looked at every second, not every 30 s as by default.
+  const limits = { requestTimeout: requestTime, headersTimeout: requestTime, connectionsCheckingInterval: 1000 };
+  const server = createServer(limits, async (request, response) => {
     const fail = (status) => {
-      response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+      response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...(status === 405 ? { Allow: 'GET, HEAD' } : {}) });
       response.end(status === 404 ? 'Not found\n' : 'Not allowed\n');
     };
     if (request.method !== 'GET' && request.method !== 'HEAD') return fail(405);
@@ -75,7 +96,7 @@ export async function serve(folder, port = 0, host = '127.0.0.1') {
     } catch {
       return fail(404);
     }
-    const gzip = entry.gzipped && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    const gzip = entry.gzipped && takesGzip(request.headers['accept-encoding']);
     // Each encoding its own tag: caches keep the two bodies apart.
     const etag = `"${entry.tag}${gzip ? '-gzip' : ''}"`;
     const headers = {

@@ -1,6 +1,6 @@
 // Tavrel Balls in a web page: the desktop's simulation, drawn with WebGL into the page's
-// canvas. The page (page.js) owns the frame loop: it asks for one frame at a time, and
-// only while the canvas can be seen and is not paused.
+// canvas. The page (page.js) owns the frame loop: it asks for the steps a frame owes on its
+// clock, the last of them drawn, and only while the canvas can be seen and is not paused.
 
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
@@ -40,6 +40,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void resizeScene(int width, int height) {
 // One frame: the simulation advances by one step, as it does for each frame the desktop
 // program draws.
 extern "C" EMSCRIPTEN_KEEPALIVE void drawNextFrame() { drawFrame(true); }
+
+// One step not drawn: a frame that owes several steps draws only the last, so that the
+// picture after step n is the desktop's frame n.
+extern "C" EMSCRIPTEN_KEEPALIVE void stepScene() { advanceFrame(); }
 
 // The balls drawn again where they stand, with no step.
 extern "C" EMSCRIPTEN_KEEPALIVE void drawStillFrame() { drawFrame(false); }

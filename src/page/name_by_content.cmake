@@ -2,9 +2,13 @@
 # pairs a script with another build's program. emscripten links tavrel-balls.js and
 # tavrel-balls.wasm into LINKED; this writes tavrel-balls.<hash>.wasm into OUT, the script
 # pointed at that name as tavrel-balls.<hash>.js, and index.html (from INDEX) naming the
-# script, with the tab's icon (ICON) beside them. Names of earlier builds are removed.
-#   cmake -DLINKED=dir -DOUT=dir -DINDEX=file -DICON=file -P name_by_content.cmake
-foreach(variable LINKED OUT INDEX ICON)
+# script where it loads it and both where it preloads them and the project's homepage
+# (HOMEPAGE) where its card names it, with the tab's icon (ICON) and the card's picture
+# (CARD) beside them, and the offline worker (WORKER) naming both as it keeps them, with
+# the page's manifest (MANIFEST). Names of earlier builds are removed.
+#   cmake -DLINKED=dir -DOUT=dir -DINDEX=file -DICON=file -DCARD=file -DHOMEPAGE=url
+#         -DWORKER=file -DMANIFEST=file -P name_by_content.cmake
+foreach(variable LINKED OUT INDEX ICON CARD HOMEPAGE WORKER MANIFEST)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "name_by_content.cmake needs -D${variable}=...")
   endif()
@@ -36,6 +40,33 @@ if(at LESS 0)
   message(FATAL_ERROR "${INDEX} does not name 'tavrel-balls.js'")
 endif()
 string(REPLACE "'tavrel-balls.js'" "'${scriptName}'" index "${index}")
+string(FIND "${index}" "{homepage}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${INDEX} does not name {homepage}")
+endif()
+string(REPLACE "{homepage}" "${HOMEPAGE}" index "${index}")
+foreach(pair "tavrel-balls.js=${scriptName}" "tavrel-balls.wasm=${wasmName}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 plain)
+  list(GET pair 1 hashed)
+  string(FIND "${index}" "href=\"${plain}\"" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${INDEX} does not preload ${plain}")
+  endif()
+  string(REPLACE "href=\"${plain}\"" "href=\"${hashed}\"" index "${index}")
+endforeach()
+
+file(READ "${WORKER}" worker)
+foreach(pair "tavrel-balls.js=${scriptName}" "tavrel-balls.wasm=${wasmName}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 plain)
+  list(GET pair 1 hashed)
+  string(FIND "${worker}" "'${plain}'" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${WORKER} does not name '${plain}'")
+  endif()
+  string(REPLACE "'${plain}'" "'${hashed}'" worker "${worker}")
+endforeach()
 
 file(GLOB earlier "${OUT}/tavrel-balls*.js" "${OUT}/tavrel-balls*.wasm")
 if(earlier)
@@ -46,3 +77,6 @@ file(COPY_FILE "${LINKED}/tavrel-balls.wasm" "${OUT}/${wasmName}")
 file(WRITE "${OUT}/${scriptName}" "${script}")
 file(WRITE "${OUT}/index.html" "${index}")
 file(COPY_FILE "${ICON}" "${OUT}/tavrel-balls.svg" ONLY_IF_DIFFERENT)
+file(COPY_FILE "${CARD}" "${OUT}/tavrel-balls-card.png" ONLY_IF_DIFFERENT)
+file(WRITE "${OUT}/service-worker.js" "${worker}")
+file(COPY_FILE "${MANIFEST}" "${OUT}/tavrel-balls.webmanifest" ONLY_IF_DIFFERENT)

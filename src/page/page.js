@@ -1,6 +1,6 @@
 // The page's side of the animation, bundled at the start of tavrel-balls.js: it loads the
 // WebGL program, starts the scene, runs the frame loop while the picture can be seen and
-// is not paused, keeps the drawing buffer at the picture's size in device pixels, and
+// is not paused, stepping the balls 60 times a second whatever the display's rate, keeps the drawing buffer at the picture's size in device pixels, and
 // binds the entries to the live settings through the program's value model. What goes
 // wrong on the way is said in the picture's place (index.html's tavrelShell).
 
@@ -17,17 +17,27 @@
   // The largest drawing buffer, whatever the screen: four times the desktop's pixels.
   const maxWidth = 2400, maxHeight = 1800;
 
-  // Tests keep the pixels of given frames and stop at the last with ?frames=1,200,1000.
+  // Tests keep the pixels of the pictures after given steps, and stop at the last, with
+  // ?frames=1,200,1000.
   const kept = (new URLSearchParams(location.search).get('frames') || '')
     .split(',').map(Number).filter((n) => Number.isInteger(n) && n > 0);
   const stopAt = kept.length ? Math.max(...kept) : 0;
 
-  let frames = 0; // frames drawn, each one step of the simulation
+  let frames = 0; // frames drawn anew, each after one step or more
+  let steps = 0; // steps of the simulation taken, 60 a second while it runs
+  // The balls' pace is the desktop's at 60 frames a second on any display: a frame takes
+  // the steps its time owes, rounded to the nearest (so that a display's jitter around
+  // 60 Hz still gives one step a frame), and a frame that owes none is not drawn anew. A
+  // stall (a busy machine, a debugger) owes at most 50 ms, three steps, as the hold caps
+  // its own; after a pause or a hidden tab the clock starts again, with no steps owed.
+  const stepTime = 1000 / 60, mostOwed = 50;
+  let owed = 0, lastTime = null;
   let stills = 0; // the still frame drawn again (paused, resized, restored), no step
   let request = 0; // the animation frame asked for, if any
   let inView = true, paused = false, lost = false, running = false;
   const hooks = {
     get frames() { return frames; },
+    get steps() { return steps; },
     get stills() { return stills; },
     get drawing() { return request !== 0; },
     kept: {},
@@ -43,7 +53,11 @@
             `(it answered ${response.status}${response.statusText ? ' ' + response.statusText : ''}). ` +
             'Reloading may help; otherwise the site is incomplete.');
         }
-        return response.arrayBuffer();
+        // A download that breaks off midway is the connection's doing too.
+        return response.arrayBuffer().catch(() => {
+          throw new Failure('The animation could not be loaded: the connection to the server broke off ' +
+            'while its program was coming. Reloading may help.');
+        });
       }, () => {
         throw new Failure('The animation could not be loaded: the connection to the server failed. ' +
           'Reloading may help.');
@@ -82,13 +96,26 @@
     return HEAPU8.slice(at, at + size);
   }
 
-  function frame() {
+  function frame(now) {
     request = 0;
     if (devicePixelRatio !== ratio) refit();
-    Module._drawNextFrame();
-    ++frames;
-    // Read before the browser takes the frame, which clears the drawing buffer.
-    if (kept.includes(frames)) hooks.kept[frames] = readPixels();
+    owed = Math.min(owed + (lastTime === null ? stepTime : Math.min(now - lastTime, mostOwed)), mostOwed);
+    lastTime = now;
+    // Halves round up, with room for the sums' own rounding, so that a 120 Hz display's
+    // frames, each owing half a step, take one step every other frame without slipping.
+    let due = Math.floor(owed / stepTime + 0.5 + 1e-6);
+    // A step whose picture is kept is drawn, not stepped over.
+    const keep = kept.find((k) => k > steps);
+    if (keep) due = Math.min(due, keep - steps);
+    owed -= due * stepTime;
+    if (due > 0) {
+      for (let k = 1; k < due; ++k) Module._stepScene();
+      Module._drawNextFrame();
+      steps += due;
+      ++frames;
+      // Read before the browser takes the frame, which clears the drawing buffer.
+      if (kept.includes(steps)) hooks.kept[steps] = readPixels();
+    }
     schedule();
   }
 
@@ -104,8 +131,12 @@
   // frames, but a canvas scrolled out of sight still would. The simulation steps only when
   // a frame is drawn, so it goes on from where it stood.
   function schedule() {
-    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && frames >= stopAt);
+    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && steps >= stopAt);
     if (wanted && !request) request = requestAnimationFrame(frame);
+    if (!wanted) {
+      owed = 0;
+      lastTime = null;
+    }
     if (!wanted && request) {
       cancelAnimationFrame(request);
       request = 0;
@@ -179,11 +210,26 @@
   }
 
   // Pause and play: paused, nothing is drawn or stepped; the entries still work, and a
-  // change redraws the still frame.
+  // change redraws the still frame. The button says what it does, in words and icon.
+  const pauseIcon = 'M1 0h3v10H1zM6 0h3v10H6z', playIcon = 'M1 0l9 5-9 5z';
   function setPaused(now) {
     paused = now;
-    pauseButton.setAttribute('aria-pressed', String(paused));
+    pauseButton.querySelector('span').textContent = paused ? 'Play' : 'Pause';
+    pauseButton.querySelector('path').setAttribute('d', paused ? playIcon : pauseIcon);
     schedule();
+  }
+  // Space and K pause and play, as in video players, wherever the focus is but in an entry
+  // (where Space is typed) or on a button (which Space presses).
+  function bindPauseKeys() {
+    document.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey || event.repeat) return;
+      const on = document.activeElement && document.activeElement.tagName;
+      if (on === 'INPUT' || on === 'TEXTAREA') return;
+      if (event.key === 'k' || event.key === 'K' || (event.key === ' ' && on !== 'BUTTON')) {
+        event.preventDefault();
+        setPaused(!paused);
+      }
+    });
   }
 
   function bindFullscreen() {
@@ -200,8 +246,11 @@
     document.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && document.fullscreenElement === place) document.exitFullscreen();
     });
+    // Out of fullscreen, the focus is back on the button that went into it, not lost to
+    // the page's start.
     document.addEventListener('fullscreenchange', () => {
       fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === place));
+      if (!document.fullscreenElement) fullscreenButton.focus();
     });
     fullscreenButton.setAttribute('aria-pressed', 'false');
   }
@@ -210,6 +259,22 @@
   // the key's name, which refuses what the box refuses, and the input shows what the model
   // holds. − and + hold as the toolkit's arrows do, on its own schedule.
   const call = (name, ...args) => Module.ccall(name, 'number', args.map((a) => typeof a === 'string' ? 'string' : 'number'), args);
+
+  // The settings in the address: ?velocity=10&radius=50 starts with them, read as if typed
+  // and committed (what the box refuses dropped, the limits held), and the address follows
+  // each change of them, so that a link shares what one sees. A hold's many steps make one
+  // change of the address, once they rest (browsers refuse a flood of them).
+  const addressNames = ['velocity', 'radius'];
+  let addressLater = 0;
+  function followAddress() {
+    clearTimeout(addressLater);
+    addressLater = setTimeout(() => {
+      const url = new URL(location.href);
+      addressNames.forEach((name, which) => url.searchParams.set(name, UTF8ToString(Module._entryValueText(which))));
+      if (url.href !== location.href) history.replaceState(history.state, '', url);
+    }, 300);
+  }
+
   function bindEntry(which, input) {
     function show() {
       input.value = UTF8ToString(Module._entryText(which));
@@ -222,6 +287,7 @@
     function after(changed) {
       show();
       if (changed && paused) drawStill();
+      if (changed) followAddress();
     }
     function selectAsInput() {
       const start = input.selectionStart, end = input.selectionEnd;
@@ -231,6 +297,12 @@
     const key = (name) => call('entryKey', which, name);
     // Typed, pasted or dropped, text goes in as typed, one character after another.
     const type = (text) => call('entryInsert', which, text);
+    const given = new URLSearchParams(location.search).get(addressNames[which]);
+    if (given !== null) {
+      Module._entrySelect(which, 0, 1 << 30);
+      type(given);
+      Module._entryCommit(which);
+    }
     input.setAttribute('aria-valuemin', UTF8ToString(Module._entryLowText(which)));
     input.setAttribute('aria-valuemax', UTF8ToString(Module._entryHighText(which)));
     show();
@@ -269,11 +341,25 @@
     });
     // Leaving the box commits what was typed, as on the desktop.
     input.addEventListener('blur', () => after(Module._entryCommit(which) > 0));
-    // The wheel steps the entry being edited, and otherwise scrolls the page.
+    // The wheel steps the entry being edited, and otherwise scrolls the page: one step per
+    // notch's worth of distance (100 pixels, 3 lines, or a page), added up, so that a
+    // trackpad's swipe of many small moves steps as a mouse's notch does.
+    const notch = { 0: 100, 1: 3, 2: 1 };
+    let wheeled = 0;
+    input.addEventListener('focus', () => { wheeled = 0; });
     input.addEventListener('wheel', (event) => {
       if (document.activeElement !== input || event.deltaY === 0) return;
       event.preventDefault();
-      after(Module._entryStep(which, event.deltaY < 0 ? 1 : -1) > 0);
+      const moved = event.deltaY / (notch[event.deltaMode] || 100);
+      if (Math.sign(moved) !== Math.sign(wheeled)) wheeled = 0; // turned back: start afresh
+      wheeled += moved;
+      let changed = false;
+      // The small error of adding up fractions of a notch is no reason to miss one.
+      while (Math.abs(wheeled) >= 1 - 1e-9) {
+        changed = Module._entryStep(which, wheeled < 0 ? 1 : -1) > 0 || changed;
+        wheeled -= Math.sign(wheeled);
+      }
+      after(changed);
     }, { passive: false });
 
     // − and + step on a press and then on the toolkit's hold schedule while held. A press
@@ -300,13 +386,18 @@
         held = requestAnimationFrame(serve);
       });
       // Captured, the pointer's moves come here wherever it goes: off the button the hold
-      // waits, and goes on when it comes back.
+      // waits, and goes on when it comes back. A finger covers more than the button and
+      // drifts as it holds: its reach is the button and half a button around it.
       button.addEventListener('pointermove', (event) => {
         if (!held) return;
         const r = button.getBoundingClientRect();
-        const off = event.clientX < r.left || event.clientX >= r.right || event.clientY < r.top || event.clientY >= r.bottom;
+        const [x, y] = event.pointerType === 'touch' ? [r.width / 2, r.height / 2] : [0, 0];
+        const off = event.clientX < r.left - x || event.clientX >= r.right + x ||
+          event.clientY < r.top - y || event.clientY >= r.bottom + y;
         Module._holdWait(which, off ? 1 : 0, performance.now());
       });
+      // A long press is a hold, not a call for the browser's menu or a selection.
+      for (const gesture of ['contextmenu', 'selectstart']) button.addEventListener(gesture, (event) => event.preventDefault());
       for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, release);
     }
   }
@@ -324,6 +415,7 @@
     bindEntry(1, document.getElementById('radius'));
     for (const control of document.querySelectorAll('#panel input, #panel button')) control.disabled = false;
     pauseButton.addEventListener('click', () => setPaused(!paused));
+    bindPauseKeys();
     bindFullscreen();
     survive();
     followSize();
@@ -338,7 +430,7 @@
     });
     // Asked for less motion, the page shows the first frame and waits for Play.
     if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
-      frame();
+      frame(performance.now());
       setPaused(true);
     } else {
       schedule();

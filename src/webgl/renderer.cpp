@@ -251,6 +251,11 @@ bool startRenderer() {
 
 void resizeRenderer(int width, int height) { glViewport(0, 0, width, height); }
 
+void advanceFrame() {
+  for (int i = 0; i < numBalls; ++i)
+    advanceBall(i);
+}
+
 void drawFrame(bool advance) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A sphere's far side is always behind its near side (the eye is never inside a ball:

@@ -17,3 +17,5 @@ void resizeRenderer(int width, int height);
 // As the desktop's frame: advances the simulation by one frame and draws it, the five
 // balls, then the box; without advance, draws them where they stand.
 void drawFrame(bool advance);
+// The simulation's share of a frame alone, as drawFrame(true) advances it, drawing nothing.
+void advanceFrame();

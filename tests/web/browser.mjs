@@ -19,8 +19,9 @@ export async function servePage() {
 // Unpaced: frames as fast as the browser draws them, not at the display's rate.
 export const unpaced = ['--disable-frame-rate-limit', '--disable-gpu-vsync'];
 
-export function launchChromium(args = []) {
+export function launchChromium(args = [], options = {}) {
   return puppeteer.launch({
+    ...options,
     executablePath: process.env.CHROMIUM || '/usr/lib/chromium/chromium',
     headless: true,
     defaultViewport: { width: 1000, height: 800 },
@@ -37,9 +38,10 @@ export function launchChromium(args = []) {
   });
 }
 
-// Loads the page and waits until it has drawn a frame.
-export async function openPage(browser, url) {
+// Loads the page and waits until it has drawn a frame; prepare(page) runs before it loads.
+export async function openPage(browser, url, prepare = async () => {}) {
   const page = await browser.newPage();
+  await prepare(page);
   await page.goto(url);
   await page.waitForFunction(() => window.tavrelBalls && window.tavrelBalls.frames > 0, { timeout: 120000 });
   return page;

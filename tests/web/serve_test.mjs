@@ -10,15 +10,20 @@ import { request } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
-import { serve } from '../../scripts/web/serve.mjs';
+import { connect } from 'node:net';
+import { requestTime, serve, takesGzip } from '../../scripts/web/serve.mjs';
 import { webDir } from './browser.mjs';
 
 const hashOf = (body) => createHash('sha256').update(body).digest('hex').slice(0, 16);
 
 test('the script and the program are named by their content, and index.html names the script', () => {
   const names = readdirSync(webDir).sort();
-  const script = names.find((n) => n.endsWith('.js')), program = names.find((n) => n.endsWith('.wasm'));
-  assert.deepEqual(names, ['index.html', script, program, 'tavrel-balls.svg'].sort(), 'no other build\'s files');
+  const script = names.find((n) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(n)), program = names.find((n) => n.endsWith('.wasm'));
+  assert.deepEqual(names, ['index.html', script, program, 'service-worker.js', 'tavrel-balls-card.png', 'tavrel-balls.svg',
+    'tavrel-balls.webmanifest'].sort(), 'no other build\'s files');
+  const worker = readFileSync(join(webDir, 'service-worker.js'), 'utf8');
+  assert.ok(worker.includes(`'${script}'`) && worker.includes(`'${program}'`) && !/'tavrel-balls\.(js|wasm)'/.test(worker),
+    'the offline worker keeps this build\'s files, by their names');
   const scriptBody = readFileSync(join(webDir, script));
   const programBody = readFileSync(join(webDir, program));
   assert.equal(script, `tavrel-balls.${hashOf(scriptBody)}.js`);
@@ -28,6 +33,8 @@ test('the script and the program are named by their content, and index.html name
   assert.ok(text.split(program).length - 1 >= 2, 'the loader and the page\'s script both name the program');
   const index = readFileSync(join(webDir, 'index.html'), 'utf8');
   assert.ok(index.includes(`'${script}'`) && !index.includes('tavrel-balls.js'));
+  assert.ok(index.includes(`href="${script}"`) && index.includes(`href="${program}"`) && !index.includes('tavrel-balls.wasm'),
+    'index.html preloads both by their names');
 });
 
 describe('the server', () => {
@@ -59,7 +66,7 @@ describe('the server', () => {
 
   test('sends each file with its type, gzipped when the browser takes it', async () => {
     const names = readdirSync(webDir);
-    for (const [name, type] of [['index.html', 'text/html; charset=utf-8'], [names.find((n) => n.endsWith('.js')), 'text/javascript; charset=utf-8'],
+    for (const [name, type] of [['index.html', 'text/html; charset=utf-8'], [names.find((n) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(n)), 'text/javascript; charset=utf-8'],
       [names.find((n) => n.endsWith('.wasm')), 'application/wasm'], ['tavrel-balls.svg', 'image/svg+xml']]) {
       const file = readFileSync(join(webDir, name));
       const plain = await get(`/${name}`);
@@ -73,6 +80,37 @@ describe('the server', () => {
       assert.ok(packed.body.length < file.length, `${name} smaller gzipped`);
       assert.notEqual(packed.headers.etag, plain.headers.etag, `${name}: each encoding its own tag`);
     }
+  });
+
+  test('takes a browser\'s refusal of gzip, and names the methods it allows', async () => {
+    for (const [accepted, gzip] of [['gzip;q=0, identity', false], ['GZIP; q=0.0', false], ['*;q=0', false],
+      ['gzip;q=0.5', true], ['*', true], ['identity, *;q=0.1', true], ['br, gzip;q=0, *', false], ['x-gzip', true],
+      ['identity', false], ['', false], ['gzip ; q=1', true]]) {
+      assert.equal(takesGzip(accepted), gzip, accepted);
+      const got = await get('/', accepted ? { 'Accept-Encoding': accepted } : {});
+      assert.equal(got.headers['content-encoding'], gzip ? 'gzip' : undefined, `over the wire: ${accepted}`);
+    }
+    for (const method of ['POST', 'PUT', 'DELETE']) {
+      const answer = await new Promise((done, failed) => {
+        request({ host: '127.0.0.1', port, path: '/', method }, (r) => { r.resume(); done(r); }).on('error', failed).end();
+      });
+      assert.deepEqual([answer.statusCode, answer.headers.allow], [405, 'GET, HEAD'], method);
+    }
+  });
+
+  test('closes connections whose request does not come whole within 10 s', async () => {
+    // Twenty half-sent requests, on loopback: each is cut off after the time, none before.
+    const opened = Date.now();
+    const closedAfter = await Promise.all(Array.from({ length: 20 }, () => new Promise((done, failed) => {
+      const socket = connect(port, '127.0.0.1', () => socket.write('GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n'));
+      socket.on('error', failed);
+      socket.resume();
+      socket.on('close', () => done(Date.now() - opened));
+      setTimeout(() => { socket.destroy(); done(Infinity); }, requestTime + 5000);
+    })));
+    assert.equal(requestTime, 10000);
+    assert.ok(closedAfter.every((ms) => ms >= requestTime - 500 && ms <= requestTime + 3000), `closed after ${closedAfter} ms`);
+    assert.equal((await get('/')).status, 200, 'and serves the next visitor');
   });
 
   test('answers a cached copy that is still the file with 304 and no body', async () => {
