@@ -39,6 +39,13 @@ if(X11::X11 IN_LIST glui_package_links)
 else()
   set(glui_find_x11 "")
 endif()
+# The screen readers' bridge runs on a thread of its own: the packaged libraries link the
+# threads library, which the toolkit's folder found for itself and this one must find too.
+set(glui_find_threads "")
+if(Threads::Threads IN_LIST glui_package_links)
+  find_package(Threads REQUIRED)
+  set(glui_find_threads "find_dependency(Threads) # the screen readers' bridge has a thread")
+endif()
 
 foreach(kind SHARED STATIC)
   if(kind STREQUAL SHARED)
@@ -58,6 +65,11 @@ foreach(kind SHARED STATIC)
   # The header includes GL's and GLU's; the library itself is built on GLUT (and Xlib on X).
   target_link_libraries(${target} PUBLIC OpenGL::GL OpenGL::GLU
                         PRIVATE ${glui_package_links} $<BUILD_INTERFACE:project_options>)
+  # The screen readers' bridge compiles against ATK's, GLib's and D-Bus's headers, as the
+  # toolkit's own GLUT layer does; it opens their libraries only at run time.
+  if(TAVREL_ACCESSIBILITY STREQUAL atk)
+    target_include_directories(${target} SYSTEM PRIVATE ${ATK_BRIDGE_INCLUDE_DIRS})
+  endif()
 endforeach()
 
 set(glui_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/glui)
