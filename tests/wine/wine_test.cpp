@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "support/ball_colours.h"
 #include "support/eventually.h"
@@ -124,6 +125,43 @@ TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
                      << (shown() ? "its window still shown" : "its window gone");
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// UI Automation, as a screen reader on Windows reads the panel: a client of its own, a
+// Windows program that TAVREL_AUTOMATION_CLIENT names, run in the same prefix, asks the
+// window through WM_GETOBJECT and navigation for its children and prints each one's
+// control type, name and whether it takes the keyboard focus. Wine answers no more than
+// these; the values the providers give are the accessible panel's, held by its own tests.
+using Automation = UnderWine;
+
+// The client's output, its lines ended as on Linux, and its status; -1 when it could not
+// be run.
+std::pair<std::string, int> runClient(const std::string &client) {
+  const std::string command = "timeout 60 wine '" + client + "' 2>/dev/null";
+  FILE *out = popen(command.c_str(), "r");
+  if (!out)
+    return {"", -1};
+  std::string text;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), out))
+    text += chunk.data();
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // Windows' line ends
+  const int status = pclose(out);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(Automation, AClientFindsBothSpinnersByNameAndControlTypeThroughTheWindow) {
+  const char *client = std::getenv("TAVREL_AUTOMATION_CLIENT");
+  ASSERT_TRUE(client && *client) << "TAVREL_AUTOMATION_CLIENT names the client's .exe";
+  ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }))
+      << "the program draws";
+  const std::pair<std::string, int> answer = runClient(client);
+  // 50016 is UI Automation's control type Spinner.
+  EXPECT_EQ(answer.first, "50016\tVelocity:\t1\n50016\tRadius:\t1\n");
+  EXPECT_EQ(answer.second, 0);
+  const Capture after = capture(display, window);
+  EXPECT_TRUE(eventually([&] { return capture(display, window).pixels != after.pixels; }))
+      << "the program goes on drawing once it has answered";
 }
 
 // The Windows build, whose panel is drawn into the band along the bottom of its window.
