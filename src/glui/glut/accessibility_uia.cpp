@@ -20,8 +20,9 @@
 // are the spin buttons (of all panels, in order), each with the range value and value
 // patterns.
 //
-// UIAutomationCore.dll is loaded when a screen reader first asks, so a program nobody
-// reads loads nothing more; without it the program goes on unread. The providers answer
+// UIAutomationCore.dll, and OLE Automation's DLL for the values handed over, are loaded
+// when a screen reader first asks, so a program nobody reads loads nothing more; without
+// them the program goes on unread. The providers answer
 // from what GLUT's thread last copied for them, under a lock, whatever thread UI
 // Automation asks on; a screen reader's requests are queued and done on GLUT's thread, in
 // the window procedure, when a message posted to the window wakes it. Changes are told
@@ -40,6 +41,10 @@ struct Library {
   RaiseAutomationEvent raiseAutomationEvent = nullptr;
   RaiseAutomationPropertyChangedEvent raisePropertyChanged = nullptr;
   ClientsAreListening clientsAreListening = nullptr;
+  SysAllocStringLenCall sysAllocStringLen = nullptr;
+  SafeArrayCreateVectorCall safeArrayCreateVector = nullptr;
+  SafeArrayPutElementCall safeArrayPutElement = nullptr;
+  VariantClearCall variantClear = nullptr;
 } lib;
 
 template <typename Call> bool resolve(HMODULE library, const char *name, Call &call) {
@@ -48,6 +53,12 @@ template <typename Call> bool resolve(HMODULE library, const char *name, Call &c
 }
 
 bool load() {
+  HMODULE ole = LoadLibraryW(L"OLEAUT32.dll");
+  if (!ole || !resolve(ole, "SysAllocStringLen", lib.sysAllocStringLen) ||
+      !resolve(ole, "SafeArrayCreateVector", lib.safeArrayCreateVector) ||
+      !resolve(ole, "SafeArrayPutElement", lib.safeArrayPutElement) ||
+      !resolve(ole, "VariantClear", lib.variantClear))
+    return false;
   HMODULE library = LoadLibraryW(L"UIAutomationCore.dll");
   if (!library)
     return false;
@@ -91,7 +102,7 @@ std::wstring wide(const std::string &utf8) {
 
 BSTR bstr(const std::string &utf8) {
   const std::wstring w = wide(utf8);
-  return SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+  return lib.sysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
 }
 
 void ask(const Request &r) {
@@ -275,12 +286,12 @@ public:
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY **id) override {
-    *id = SafeArrayCreateVector(VT_I4, 0, 2);
+    *id = lib.safeArrayCreateVector(VT_I4, 0, 2);
     if (!*id)
       return E_OUTOFMEMORY;
-    const LONG parts[2] = {AppendRuntimeId, static_cast<LONG>(index_ + 1)};
+    LONG parts[2] = {AppendRuntimeId, static_cast<LONG>(index_ + 1)};
     for (LONG i = 0; i < 2; ++i)
-      SafeArrayPutElement(*id, &i, const_cast<LONG *>(&parts[i]));
+      lib.safeArrayPutElement(*id, &i, &parts[i]);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_BoundingRectangle(Rect *rect) override {
@@ -442,9 +453,7 @@ HWND windowOf(int glutWindow) {
 
 void raise(const AutomationNotice &n) {
   IRawElementProviderSimple *p = buttonProvider(n.index)->simple();
-  VARIANT before, after;
-  VariantInit(&before);
-  VariantInit(&after);
+  VARIANT before{}, after{}; // VT_EMPTY
   switch (n.kind) {
   case AutomationNotice::Kind::Focus:
     lib.raiseAutomationEvent(p, FocusChangedEvent);
@@ -460,8 +469,8 @@ void raise(const AutomationNotice &n) {
     before.bstrVal = bstr(n.textBefore);
     after.bstrVal = bstr(n.textAfter);
     lib.raisePropertyChanged(p, ValueValueProperty, before, after);
-    VariantClear(&before);
-    VariantClear(&after);
+    lib.variantClear(&before);
+    lib.variantClear(&after);
     return;
   }
 }

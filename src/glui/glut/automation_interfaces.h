@@ -106,4 +106,11 @@ using RaiseAutomationPropertyChangedEvent = HRESULT(WINAPI *)(IRawElementProvide
                                                                VARIANT, VARIANT);
 using ClientsAreListening = BOOL(WINAPI *)();
 
+// And OLE Automation's (OLEAUT32.dll), for the values handed over, taken from it in the
+// same way, so that a program nobody reads does not load it.
+using SysAllocStringLenCall = BSTR(WINAPI *)(const OLECHAR *, UINT);
+using SafeArrayCreateVectorCall = SAFEARRAY *(WINAPI *)(VARTYPE, LONG, ULONG);
+using SafeArrayPutElementCall = HRESULT(WINAPI *)(SAFEARRAY *, LONG *, void *);
+using VariantClearCall = HRESULT(WINAPI *)(VARIANTARG *);
+
 } // namespace glui::automation
