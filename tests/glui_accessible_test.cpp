@@ -19,8 +19,8 @@ namespace glui {
 // For the failures' messages.
 void PrintTo(const AutomationNotice &n, std::ostream *out) {
   const char *kinds[] = {"Focus", "RangeValue", "Text"};
-  *out << kinds[static_cast<int>(n.kind)] << "(" << n.index << ", " << n.before << " -> "
-       << n.after << ", \"" << n.textBefore << "\" -> \"" << n.textAfter << "\")";
+  *out << kinds[static_cast<int>(n.kind)] << "(" << n.index << ", " << n.before << " -> " << n.after
+       << ", \"" << n.textBefore << "\" -> \"" << n.textAfter << "\")";
 }
 void PrintTo(const AccessibleEvent &e, std::ostream *out) {
   const char *kinds[] = {"FocusLost", "FocusGained", "Value", "Text", "Caret", "Selection"};
@@ -293,9 +293,7 @@ TEST_F(Accessible, UIAutomationHearsTheFocusGainedAndEachValueAndTextWithItsForm
   };
   const Step steps[] = {
       {"Tab into Velocity", [&] { key({Key::Tab}); }, {{N::Focus, 0, 0, 0, {}, {}}}},
-      {"a digit typed over the text",
-       [&] { type("1"); },
-       {{N::Text, 0, 0, 0, "3.5", "1"}}},
+      {"a digit typed over the text", [&] { type("1"); }, {{N::Text, 0, 0, 0, "3.5", "1"}}},
       {"Tab commits and moves on",
        [&] { key({Key::Tab}); },
        {{N::RangeValue, 0, 3.5, 1, {}, {}},
@@ -323,9 +321,11 @@ TEST(AutomationNotices, OnlyWhatHasAFormerStateIsToldAsAChange) {
   AccessibleSpinButton b;
   b.value = 4;
   b.text = "4";
-  const std::vector<AccessibleEvent> events = {
-      {Kind::Value, 0}, {Kind::Text, 0, 0, "", "4"}, {Kind::FocusGained, 0}, {Kind::Value, 1},
-      {Kind::FocusGained, 1}};
+  const std::vector<AccessibleEvent> events = {{Kind::Value, 0},
+                                               {Kind::Text, 0, 0, "", "4"},
+                                               {Kind::FocusGained, 0},
+                                               {Kind::Value, 1},
+                                               {Kind::FocusGained, 1}};
   EXPECT_EQ(glui::automationNotices({}, {b}, events),
             (std::vector<AutomationNotice>{{N::Focus, 0, 0, 0, {}, {}}}));
 }
@@ -337,11 +337,14 @@ TEST(AutomationNotices, AValuesTextIsANumberOnlyWhenTypingItWouldCommitOne) {
     const char *text;
     std::optional<double> value;
   };
-  const Case cases[] = {{"2.5", 2.5},        {"-3", -3.0},         {".5", 0.5},
-                        {"12", 12.0},        {"0.04375", 0.04375}, {"", std::nullopt},
-                        {"-", std::nullopt}, {".", std::nullopt},  {"2,5", std::nullopt},
-                        {"1e3", std::nullopt}, {"12 ", std::nullopt}, {" 12", std::nullopt},
-                        {"--1", std::nullopt}, {"1.2.3", std::nullopt}, {"4-", std::nullopt}};
+  const Case cases[] = {{"2.5", 2.5},          {"-3", -3.0},
+                        {".5", 0.5},           {"12", 12.0},
+                        {"0.04375", 0.04375},  {"", std::nullopt},
+                        {"-", std::nullopt},   {".", std::nullopt},
+                        {"2,5", std::nullopt}, {"1e3", std::nullopt},
+                        {"12 ", std::nullopt}, {" 12", std::nullopt},
+                        {"--1", std::nullopt}, {"1.2.3", std::nullopt},
+                        {"4-", std::nullopt}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(glui::automationValueOfText(c.text), c.value);

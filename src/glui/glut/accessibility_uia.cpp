@@ -45,6 +45,9 @@ struct Library {
   SafeArrayCreateVectorCall safeArrayCreateVector = nullptr;
   SafeArrayPutElementCall safeArrayPutElement = nullptr;
   VariantClearCall variantClear = nullptr;
+  // Windows leaves the values of a property's change with the caller, to free after the
+  // call; Wine 8 takes them over, and the program freeing them too breaks it there.
+  bool callFreesValues = false;
 } lib;
 
 template <typename Call> bool resolve(HMODULE library, const char *name, Call &call) {
@@ -62,15 +65,19 @@ bool load() {
   HMODULE library = LoadLibraryW(L"UIAutomationCore.dll");
   if (!library)
     return false;
-  const bool all = resolve(library, "UiaReturnRawElementProvider", lib.returnRawElementProvider) &&
-                   resolve(library, "UiaHostProviderFromHwnd", lib.hostProviderFromHwnd) &&
-                   resolve(library, "UiaRaiseAutomationEvent", lib.raiseAutomationEvent) &&
-                   resolve(library, "UiaRaiseAutomationPropertyChangedEvent",
-                           lib.raisePropertyChanged) &&
-                   resolve(library, "UiaClientsAreListening", lib.clientsAreListening);
-  if (!all)
+  const bool all =
+      resolve(library, "UiaReturnRawElementProvider", lib.returnRawElementProvider) &&
+      resolve(library, "UiaHostProviderFromHwnd", lib.hostProviderFromHwnd) &&
+      resolve(library, "UiaRaiseAutomationEvent", lib.raiseAutomationEvent) &&
+      resolve(library, "UiaRaiseAutomationPropertyChangedEvent", lib.raisePropertyChanged) &&
+      resolve(library, "UiaClientsAreListening", lib.clientsAreListening);
+  if (!all) {
     FreeLibrary(library);
-  return all;
+    return false;
+  }
+  HMODULE system = GetModuleHandleW(L"ntdll.dll");
+  lib.callFreesValues = system && GetProcAddress(system, "wine_get_version");
+  return true;
 }
 
 // What GLUT's thread copies for the providers.
@@ -84,7 +91,7 @@ struct Request {
   std::size_t button; // in `buttons`
   double value = 0;
 };
-std::mutex lock;           // guards the two below
+std::mutex lock;             // guards the two below
 std::vector<Button> buttons; // of all panels, in order
 std::vector<Request> requests;
 
@@ -469,8 +476,10 @@ void raise(const AutomationNotice &n) {
     before.bstrVal = bstr(n.textBefore);
     after.bstrVal = bstr(n.textAfter);
     lib.raisePropertyChanged(p, ValueValueProperty, before, after);
-    lib.variantClear(&before);
-    lib.variantClear(&after);
+    if (!lib.callFreesValues) {
+      lib.variantClear(&before);
+      lib.variantClear(&after);
+    }
     return;
   }
 }

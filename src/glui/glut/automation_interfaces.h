@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+// After Windows' own, which they build on.
 #include <oleauto.h>
 #include <unknwn.h>
 
@@ -91,19 +92,24 @@ struct IRangeValueProvider : IUnknown {
 };
 
 // The interfaces' ids.
-constexpr GUID simpleId = {0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
-constexpr GUID fragmentId = {0xf7063da8, 0x8359, 0x439c, {0x92, 0x97, 0xbb, 0xc5, 0x29, 0x9a, 0x7d, 0x87}};
+constexpr GUID simpleId = {
+    0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
+constexpr GUID fragmentId = {
+    0xf7063da8, 0x8359, 0x439c, {0x92, 0x97, 0xbb, 0xc5, 0x29, 0x9a, 0x7d, 0x87}};
 constexpr GUID fragmentRootId = {
     0x620ce2a5, 0xab8f, 0x40a9, {0x86, 0xcb, 0xde, 0x3c, 0x75, 0x59, 0x9b, 0x58}};
-constexpr GUID valueId = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
-constexpr GUID rangeValueId = {0x36dc7aef, 0x33e6, 0x4691, {0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33}};
+constexpr GUID valueId = {
+    0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+constexpr GUID rangeValueId = {
+    0x36dc7aef, 0x33e6, 0x4691, {0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33}};
 
 // UIAutomationCore.dll's calls for providers.
-using ReturnRawElementProvider = LRESULT(WINAPI *)(HWND, WPARAM, LPARAM, IRawElementProviderSimple *);
+using ReturnRawElementProvider = LRESULT(WINAPI *)(HWND, WPARAM, LPARAM,
+                                                   IRawElementProviderSimple *);
 using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
 using RaiseAutomationEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, int);
 using RaiseAutomationPropertyChangedEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, int,
-                                                               VARIANT, VARIANT);
+                                                              VARIANT, VARIANT);
 using ClientsAreListening = BOOL(WINAPI *)();
 
 // And OLE Automation's (OLEAUT32.dll), for the values handed over, taken from it in the

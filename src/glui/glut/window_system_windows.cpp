@@ -1,5 +1,5 @@
-#include "window_system.h"
 #include "window_system_windows.h"
+#include "window_system.h"
 
 #include <windows.h>
 

@@ -1,12 +1,14 @@
 // A UI Automation client for the Windows build, run in its Wine prefix beside it: it finds
 // the window titled "Tavrel Balls", asks its element for its children through
-// WM_GETOBJECT and navigation, as a screen reader does, and prints one line for each:
-//   <control type id> <tab> <name> <tab> <1 if it takes the keyboard focus, else 0>
+// WM_GETOBJECT and navigation, as a screen reader does, and prints one line for each, its
+// control type's id, its name, whether it takes the keyboard focus and whether it has it
+// (1 or 0), apart by tabs.
 // It ends with status 0 when the window answered, 1 when it is not found or answered
 // nothing, 2 when UIAutomationCore.dll lacks a call. Only what Wine's UI Automation
 // answers is asked: no patterns, values or extents.
 
 #include <windows.h>
+// After Windows' own, which it builds on.
 #include <oleauto.h>
 
 #include <cstdio>
@@ -29,7 +31,12 @@ struct CacheRequest {
 };
 
 enum : int { NextSibling = 1, FirstChild = 3 };
-enum : int { ControlType = 30003, Name = 30005, IsKeyboardFocusable = 30009 };
+enum : int {
+  ControlType = 30003,
+  Name = 30005,
+  HasKeyboardFocus = 30008,
+  IsKeyboardFocusable = 30009
+};
 
 HRESULT(WINAPI *nodeFromHandle)(HWND, Node *);
 HRESULT(WINAPI *getPropertyValue)(Node, int, VARIANT *);
@@ -71,19 +78,22 @@ std::string utf8(BSTR text) {
 }
 
 void describe(Node node) {
-  VARIANT type, name, focusable;
+  VARIANT type, name, focusable, focused;
   VariantInit(&type);
   VariantInit(&name);
   VariantInit(&focusable);
+  VariantInit(&focused);
   getPropertyValue(node, ControlType, &type);
   getPropertyValue(node, Name, &name);
   getPropertyValue(node, IsKeyboardFocusable, &focusable);
-  std::printf("%ld\t%s\t%d\n", type.vt == VT_I4 ? static_cast<long>(type.lVal) : 0L,
-              name.vt == VT_BSTR ? utf8(name.bstrVal).c_str() : "",
-              focusable.vt == VT_BOOL && focusable.boolVal ? 1 : 0);
+  getPropertyValue(node, HasKeyboardFocus, &focused);
+  const auto yes = [](const VARIANT &v) { return v.vt == VT_BOOL && v.boolVal ? 1 : 0; };
+  std::printf("%ld\t%s\t%d\t%d\n", type.vt == VT_I4 ? static_cast<long>(type.lVal) : 0L,
+              name.vt == VT_BSTR ? utf8(name.bstrVal).c_str() : "", yes(focusable), yes(focused));
   VariantClear(&type);
   VariantClear(&name);
   VariantClear(&focusable);
+  VariantClear(&focused);
 }
 
 } // namespace
