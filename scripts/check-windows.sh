@@ -9,8 +9,9 @@
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
 #                                     a value, a typed entry commits, Ctrl+V and Ctrl+C
-#                                     go through the clipboard, and the window losing
-#                                     the keyboard focus commits an entry.
+#                                     go through the clipboard, the window losing
+#                                     the keyboard focus commits an entry, and UI
+#                                     Automation sees the focus a click gives.
 # First the download, without running it (scripts/check-windows-download.sh says what it
 # holds the zip to). Then, in one fresh Wine prefix made once for both, the installer
 # (scripts/check-windows-installer.sh: it installs, starts the program from its shortcut
