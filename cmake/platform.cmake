@@ -10,7 +10,8 @@
 #   GLUT (the selections, the focus, the window's class and icon): x11, windows, or none
 #   (GLUT alone), which a desktop build may choose (-DTAVREL_WINDOW_SYSTEM=none).
 # TAVREL_ACCESSIBILITY: the toolkit's bridge to screen readers: atk (AT-SPI through ATK's
-#   bridge, on X where its headers are: libatk-bridge2.0-dev) or none.
+#   bridge, on X where its headers are: libatk-bridge2.0-dev), uia (UI Automation, on
+#   Windows) or none.
 # TAVREL_RENDERER: the scene's renderer: opengl (fixed-function, through GLUT) or webgl.
 # TAVREL_PAGE: whether the build makes the web page rather than a program.
 if(EMSCRIPTEN)
@@ -43,6 +44,8 @@ if(TAVREL_WINDOW_SYSTEM STREQUAL x11)
   if(ATK_BRIDGE_FOUND)
     set(TAVREL_ACCESSIBILITY atk)
   endif()
+elseif(TAVREL_WINDOW_SYSTEM STREQUAL windows)
+  set(TAVREL_ACCESSIBILITY uia)
 endif()
 message(STATUS "Building for the platform: ${platform} (window system ${TAVREL_WINDOW_SYSTEM}, "
                "accessibility ${TAVREL_ACCESSIBILITY}, renderer ${TAVREL_RENDERER}, "

@@ -5,15 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "accessible_panel.h"
+#include "automation_notices.h"
 
 namespace glui {
 // For the failures' messages.
+void PrintTo(const AutomationNotice &n, std::ostream *out) {
+  const char *kinds[] = {"Focus", "RangeValue", "Text"};
+  *out << kinds[static_cast<int>(n.kind)] << "(" << n.index << ", " << n.before << " -> " << n.after
+       << ", \"" << n.textBefore << "\" -> \"" << n.textAfter << "\")";
+}
 void PrintTo(const AccessibleEvent &e, std::ostream *out) {
   const char *kinds[] = {"FocusLost", "FocusGained", "Value", "Text", "Caret", "Selection"};
   *out << kinds[static_cast<int>(e.kind)] << "(" << e.index << ", " << e.at << ", \"" << e.removed
@@ -26,6 +34,7 @@ namespace {
 using glui::AccessibleEvent;
 using glui::AccessiblePanel;
 using glui::AccessibleSpinButton;
+using glui::AutomationNotice;
 using glui::Event;
 using glui::Key;
 using glui::Keystroke;
@@ -263,3 +272,81 @@ TEST_F(Accessible, ACaretOrSelectionFromAScreenReaderStaysWithinTheText) {
 }
 
 } // namespace
+
+// What UI Automation's listeners are told as the user and a screen reader change the
+// panel: the focus gained (its loss is not told), and each value and text with what it
+// was before.
+TEST_F(Accessible, UIAutomationHearsTheFocusGainedAndEachValueAndTextWithItsFormerOne) {
+  using N = AutomationNotice::Kind;
+  std::vector<AccessibleSpinButton> before = tree.spinButtons();
+  const auto notices = [&] {
+    std::vector<AccessibleEvent> events = tree.changes();
+    std::vector<AccessibleSpinButton> after = tree.spinButtons();
+    std::vector<AutomationNotice> n = glui::automationNotices(before, after, events);
+    before = after;
+    return n;
+  };
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    std::vector<AutomationNotice> told;
+  };
+  const Step steps[] = {
+      {"Tab into Velocity", [&] { key({Key::Tab}); }, {{N::Focus, 0, 0, 0, {}, {}}}},
+      {"a digit typed over the text", [&] { type("1"); }, {{N::Text, 0, 0, 0, "3.5", "1"}}},
+      {"Tab commits and moves on",
+       [&] { key({Key::Tab}); },
+       {{N::RangeValue, 0, 3.5, 1, {}, {}},
+        {N::Text, 0, 0, 0, "1", "1.0"},
+        {N::Focus, 1, 0, 0, {}, {}}}},
+      {"an arrow's click",
+       [&] { clickUp(size); },
+       {{N::RangeValue, 1, 25, 26, {}, {}}, {N::Text, 1, 0, 0, "25", "26"}}},
+      {"a screen reader's value, clamped",
+       [&] { tree.setValue(0, 99); },
+       {{N::RangeValue, 0, 1, 35, {}, {}}, {N::Text, 0, 0, 0, "1.0", "35.0"}}},
+      {"the caret alone moved", [&] { key({Key::Left}); }, {}},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(notices(), step.told);
+  }
+}
+
+// A spin button with nothing before it (a panel's first copy, or one added since) has no
+// former value to tell, and an event for one that is not there is dropped.
+TEST(AutomationNotices, OnlyWhatHasAFormerStateIsToldAsAChange) {
+  using N = AutomationNotice::Kind;
+  AccessibleSpinButton b;
+  b.value = 4;
+  b.text = "4";
+  const std::vector<AccessibleEvent> events = {{Kind::Value, 0},
+                                               {Kind::Text, 0, 0, "", "4"},
+                                               {Kind::FocusGained, 0},
+                                               {Kind::Value, 1},
+                                               {Kind::FocusGained, 1}};
+  EXPECT_EQ(glui::automationNotices({}, {b}, events),
+            (std::vector<AutomationNotice>{{N::Focus, 0, 0, 0, {}, {}}}));
+}
+
+// The text a screen reader gives the Value pattern: a number only when typing it would be
+// taken whole, character by character, and commit one.
+TEST(AutomationNotices, AValuesTextIsANumberOnlyWhenTypingItWouldCommitOne) {
+  struct Case {
+    const char *text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {{"2.5", 2.5},          {"-3", -3.0},
+                        {".5", 0.5},           {"12", 12.0},
+                        {"0.04375", 0.04375},  {"", std::nullopt},
+                        {"-", std::nullopt},   {".", std::nullopt},
+                        {"2,5", std::nullopt}, {"1e3", std::nullopt},
+                        {"12 ", std::nullopt}, {" 12", std::nullopt},
+                        {"--1", std::nullopt}, {"1.2.3", std::nullopt},
+                        {"4-", std::nullopt}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(glui::automationValueOfText(c.text), c.value);
+  }
+}

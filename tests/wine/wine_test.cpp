@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "support/ball_colours.h"
 #include "support/eventually.h"
@@ -126,6 +127,44 @@ TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// UI Automation, as a screen reader on Windows reads the panel: a client of its own, a
+// Windows program that TAVREL_AUTOMATION_CLIENT names, run in the same prefix, asks the
+// window through WM_GETOBJECT and navigation for its children and prints each one's
+// control type, name, whether it takes the keyboard focus and whether it has it. Wine
+// answers no more than these; the values the providers give are the accessible panel's,
+// held by its own tests.
+using Automation = UnderWine;
+
+// The client's output, its lines ended as on Linux, and its status; -1 when it could not
+// be run.
+std::pair<std::string, int> runClient(const std::string &client) {
+  const std::string command = "timeout 60 wine '" + client + "' 2>/dev/null";
+  FILE *out = popen(command.c_str(), "r");
+  if (!out)
+    return {"", -1};
+  std::string text;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), out))
+    text += chunk.data();
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // Windows' line ends
+  const int status = pclose(out);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(Automation, AClientFindsBothSpinnersByNameAndControlTypeThroughTheWindow) {
+  const char *client = std::getenv("TAVREL_AUTOMATION_CLIENT");
+  ASSERT_TRUE(client && *client) << "TAVREL_AUTOMATION_CLIENT names the client's .exe";
+  ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }))
+      << "the program draws";
+  const std::pair<std::string, int> answer = runClient(client);
+  // 50016 is UI Automation's control type Spinner.
+  EXPECT_EQ(answer.first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
+  EXPECT_EQ(answer.second, 0);
+  const Capture after = capture(display, window);
+  EXPECT_TRUE(eventually([&] { return capture(display, window).pixels != after.pixels; }))
+      << "the program goes on drawing once it has answered";
+}
+
 // The Windows build, whose panel is drawn into the band along the bottom of its window.
 class Panel : public ProgramPanel {
 protected:
@@ -135,6 +174,22 @@ protected:
 };
 
 #include "support/panel_cases.h"
+
+// Once a screen reader has asked, the panel's changes are told to UI Automation: the
+// focus a click gives is seen there, and the program goes on taking entries and
+// answering while it raises the events of the focus, the texts and the values.
+TEST_F(Panel, UIAutomationSeesTheFocusAClickGivesAndThePanelGoesOn) {
+  const char *client = std::getenv("TAVREL_AUTOMATION_CLIENT");
+  ASSERT_TRUE(client && *client) << "TAVREL_AUTOMATION_CLIENT names the client's .exe";
+  EXPECT_EQ(runClient(client).first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
+  selectAllIn(Velocity);
+  EXPECT_TRUE(eventually([&] {
+    return runClient(client).first == "50016\tVelocity:\t1\t1\n50016\tRadius:\t1\t0\n";
+  })) << "Velocity focused";
+  enter(Radius, "7");
+  EXPECT_TRUE(shows(Radius, "7"));
+  EXPECT_EQ(runClient(client).first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
+}
 
 // The Linux build's tests commit a whole table of entries; one shows that the Windows
 // build's keys reach the box and commit.

@@ -6,8 +6,8 @@
 // its label, value, limits, text, caret and place on the screen, and a screen reader's
 // requests (a value, the caret, the focus) taken as the keyboard's. One bridge a platform,
 // chosen by the build as the window system is: AT-SPI through ATK on X
-// (accessibility_atk.cpp), and none elsewhere (accessibility_none.cpp). Everything here is
-// called on GLUT's thread.
+// (accessibility_atk.cpp), UI Automation on Windows (accessibility_uia.cpp), and none
+// elsewhere (accessibility_none.cpp). Everything here is called on GLUT's thread.
 
 namespace glui::accessibility {
 
@@ -22,7 +22,8 @@ void update();
 void keyTyped(const Keystroke &key);
 
 // Runs the requests of assistive technology that wait, then sends out what they changed.
-// The bridge wakes GLUT's loop for it with a pointer's entry into a panel's window.
+// ATK's bridge wakes GLUT's loop for it with a pointer's entry into a panel's window; UI
+// Automation's runs them from a message of its own to the window instead.
 void serve();
 
 } // namespace glui::accessibility

@@ -1,3 +1,4 @@
+#include "window_system_windows.h"
 #include "window_system.h"
 
 #include <windows.h>
@@ -8,7 +9,8 @@
 // Windows tells a window itself when it loses the focus, in messages that freeglut's window
 // procedure does not pass on: the top-level window's procedure is wrapped to hear them.
 // The clipboard is read and written at once, as Unicode text; Windows has no primary
-// selection. Nothing here needs serving.
+// selection. Nothing here needs serving. The same wrapping hands the window's messages to
+// the toolkit's other Windows parts (window_system_windows.h).
 
 namespace glui::window_system {
 
@@ -18,6 +20,7 @@ HWND watched = nullptr;
 WNDPROC glutProcedure = nullptr;
 bool watching = false;
 void (*onLost)() = nullptr;
+MessageHandler handler = nullptr;
 
 // The window of GLUT's current one, as freeglut exposes no handle: the window its GL
 // context draws to.
@@ -39,6 +42,8 @@ bool isLoss(HWND window, UINT message, WPARAM wParam) {
 LRESULT CALLBACK watchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (watching && onLost && isLoss(window, message, wParam))
     onLost();
+  if (LRESULT result = 0; handler && handler(window, message, wParam, lParam, result))
+    return result;
   return IsWindowUnicode(window) ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
                                  : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
 }
@@ -80,6 +85,17 @@ std::size_t charactersLength(const wchar_t *text, std::size_t units) {
     ++characters;
   }
   return i;
+}
+
+// The window's procedure wrapped, and no other's: a panel in another top-level window has
+// that one wrapped instead.
+void wrap(HWND window) {
+  if (!window || window == watched)
+    return;
+  if (watched && glutProcedure)
+    replaceProcedure(watched, glutProcedure);
+  watched = window;
+  glutProcedure = replaceProcedure(window, watchingProcedure);
 }
 
 } // namespace
@@ -127,13 +143,12 @@ void watchFocus(bool watch, void (*lost)()) {
   watching = watch;
   if (!watch)
     return;
-  HWND window = currentWindow();
-  if (!window || window == watched)
-    return;
-  if (watched && glutProcedure) // a panel in another top-level window: it is watched instead
-    replaceProcedure(watched, glutProcedure);
-  watched = window;
-  glutProcedure = replaceProcedure(window, watchingProcedure);
+  wrap(currentWindow());
+}
+
+void handleMessages(HWND window, MessageHandler messageHandler) {
+  handler = messageHandler;
+  wrap(window);
 }
 
 void serve() {}
