@@ -76,10 +76,13 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
       {"21 as the primary selection", Velocity, PasteBy::MiddleClick, "21", Answer::Whole, true,
        ".5", 21.5},
       {"no answer", Velocity, PasteBy::CtrlV, "44", Answer::Never, true, ".5", 0.5},
+      // A paste is taken whole or not at all: these the box could not hold.
       {"characters the box refuses", Velocity, PasteBy::CtrlV, "x1 y3\tz", Answer::Whole, true,
-       ".5", 13.5},
+       "3.5", 3.5},
+      {"an exponent", Velocity, PasteBy::CtrlV, "1e3", Answer::Whole, true, "4.5", 4.5},
+      {"white space around", Velocity, PasteBy::CtrlV, " 1.25\n", Answer::Whole, true, "", 1.25},
       {"no owner", Velocity, PasteBy::CtrlV, "", Answer::Whole, false, ".5", 0.5},
-      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, ".5", 35},
+      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, "2.5", 2.5},
       {"9 as Latin-1 only", Velocity, PasteBy::CtrlV, "9", Answer::Latin1Only, true, ".5", 9.5},
       // Given up after 200 ms. Its answers come at the next paste's request, before that
       // one's own: they are not that paste's.
@@ -88,7 +91,7 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
        6.5},
       {"12 into Radius", Radius, PasteBy::CtrlV, "12", Answer::Whole, true, "", 12},
       {"40 into Radius", Radius, PasteBy::MiddleClick, "40", Answer::Whole, true, "", 40},
-      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "", 1},
+      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "3", 3},
       {"nothing into Radius", Radius, PasteBy::MiddleClick, "", Answer::Whole, true, "7", 7},
   };
   for (const PasteCase &c : cases) {

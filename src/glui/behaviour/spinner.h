@@ -54,9 +54,10 @@ public:
     model_.select(anchor, caret);
     textChanged();
   }
-  void insert(const std::string &text) {
-    model_.insert(text);
+  bool insert(const std::string &text) {
+    const bool taken = model_.insert(text);
     textChanged();
+    return taken;
   }
   void cut() {
     model_.eraseSelection();

@@ -25,8 +25,9 @@ constexpr std::size_t pasteLimit = 1000;
 void offer(Selection selection, const std::string &text);
 
 // The text the selection holds, this program's own included, as UTF-8 and at most
-// pasteLimit characters of it. Empty when there is none, the owner does not answer in time
-// (the program waits 200 ms at most) or sends it in parts, as X does with a large text.
+// pasteLimit characters of it, or one more when it holds more. Empty when there is none, the owner
+// does not answer in time (the program waits 200 ms at most) or sends it in parts, as X does with a
+// large text.
 std::string take(Selection selection);
 
 // While watched, a loss of the keyboard focus by the top-level window that holds GLUT's

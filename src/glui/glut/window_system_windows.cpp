@@ -70,11 +70,12 @@ WNDPROC replaceProcedure(HWND window, WNDPROC procedure) {
                                        : SetWindowLongPtrA(window, GWLP_WNDPROC, value));
 }
 
-// The first pasteLimit characters of a UTF-16 text of this many units at most, never
+// The first pasteLimit characters of a UTF-16 text of this many units at most (one more
+// when it has more, so that a paste that long is refused whole), never
 // splitting a pair of surrogates.
 std::size_t charactersLength(const wchar_t *text, std::size_t units) {
   std::size_t i = 0, characters = 0;
-  while (i < units && text[i] && characters < pasteLimit) {
+  while (i < units && text[i] && characters <= pasteLimit) {
     const bool pair = text[i] >= 0xd800 && text[i] < 0xdc00 && i + 1 < units;
     i += pair ? 2 : 1;
     ++characters;

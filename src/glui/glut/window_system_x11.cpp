@@ -111,11 +111,12 @@ std::string utf8FromLatin1(const std::string &latin) {
   return out;
 }
 
-// The first pasteLimit characters of a UTF-8 text.
+// The first pasteLimit characters of a UTF-8 text, and one more if it has more: a paste
+// that long is refused whole, and needs no more to be told.
 std::string firstCharacters(const std::string &utf8) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i)
-    if ((static_cast<unsigned char>(utf8[i]) & 0xc0) != 0x80 && characters++ == pasteLimit)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xc0) != 0x80 && characters++ == pasteLimit + 1)
       return utf8.substr(0, i);
   return utf8;
 }
