@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 release=$(build_dir release)
-cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu
+cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu selection-answer
 
 bench=$release/bin
 on_wide_display() {
@@ -19,7 +19,8 @@ on_wide_display() {
 
 "$bench/sim_bench"
 # shellcheck disable=SC2016 # the shell it starts expands them
-on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu"' benchmarks "$bench"
+on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu" && "$1/selection-answer"' \
+  benchmarks "$bench"
 
 frames=10
 for kind in scene panel; do

@@ -14,6 +14,7 @@ Spinner &PanelBehaviour::addSpinner(const std::string &label, NumberKind kind, v
   columnY_ += Spinner::height;
   columnWidth_ = std::max(columnWidth_, spinner.width());
   height_ = std::max(height_, columnY_ + margin);
+  minimumWidth_ = std::max(minimumWidth_, spinner.x() + spinner.width() + margin);
   return spinner;
 }
 

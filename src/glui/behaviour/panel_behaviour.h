@@ -153,6 +153,7 @@ public:
                       Callback callback);
   void addColumn(bool drawBar);
   int height() const { return height_; }
+  int minimumWidth() const { return minimumWidth_; }     // that shows every control whole
   const std::vector<int> &bars() const { return bars_; } // x of the columns' separators
   const std::vector<std::unique_ptr<Spinner>> &spinners() const { return spinners_; }
 
@@ -239,6 +240,7 @@ private:
   std::vector<int> bars_;
   int columnX_ = margin, columnY_ = margin, columnWidth_ = 0;
   int height_ = 2 * margin;
+  int minimumWidth_ = 2 * margin;
 
   Pointer pointer_ = Pointer::Idle;
   Spinner *focused_ = nullptr;

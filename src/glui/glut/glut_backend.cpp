@@ -90,14 +90,15 @@ void onWindowStatus(int state) {
   if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
     send(pointerEvent(Event::Kind::Hidden, 0, 0, false));
 }
+// GLUT tells the modifiers held only within the callback that reports the key or button.
+bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
+bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 void onWheel(int, int direction, int x, int y) {
   Event e = pointerEvent(Event::Kind::Wheel, x, y, false);
   e.notches = direction > 0 ? 1 : -1;
+  e.ctrl = ctrlHeld();
   send(e);
 }
-// GLUT tells the modifiers held only within the callback that reports the key.
-bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
-bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 // Under Windows freeglut gives the Delete key as character 127, as X does, and
 // Ctrl+Backspace arrives as the same character: with Ctrl held, only the key's state as
 // the message was sent tells the two apart.
@@ -111,8 +112,16 @@ Keystroke decodeCharacter(unsigned char key) {
 }
 Keystroke decodeSpecial(int key) { return keyFromGlutSpecial(key, shiftHeld(), ctrlHeld()); }
 
-void onKey(unsigned char key, int, int) { send(keyEvent(decodeCharacter(key))); }
-void onSpecial(int key, int, int) { send(keyEvent(decodeSpecial(key))); }
+// A key heard only by the window system's own connection (Shift+Tab) that came before
+// this one is done first.
+void onKey(unsigned char key, int, int) {
+  window_system::keyReported();
+  send(keyEvent(decodeCharacter(key)));
+}
+void onSpecial(int key, int, int) {
+  window_system::keyReported();
+  send(keyEvent(decodeSpecial(key)));
+}
 
 // The parent window.
 
@@ -148,8 +157,14 @@ void toFocusedBox(Keystroke key) {
     first->handle(e);
   updateIdle();
 }
-void onParentKey(unsigned char key, int, int) { toFocusedBox(decodeCharacter(key)); }
-void onParentSpecial(int key, int, int) { toFocusedBox(decodeSpecial(key)); }
+void onParentKey(unsigned char key, int, int) {
+  window_system::keyReported();
+  toFocusedBox(decodeCharacter(key));
+}
+void onParentSpecial(int key, int, int) {
+  window_system::keyReported();
+  toFocusedBox(decodeSpecial(key));
+}
 // Only a button's press is a click: GLUT reports the wheel's notches here too.
 void onParentMouse(int button, int state, int, int) {
   if (state != GLUT_DOWN ||
@@ -163,6 +178,10 @@ void onParentMouse(int button, int state, int, int) {
 }
 
 void dispatchIdle() {
+  // Another program's request for a selection, a paste's answer or a focus change is
+  // taken in at once while the program animates; when nothing has arrived this costs one
+  // look at the connection.
+  window_system::serve();
   const Ms t = now();
   for (const auto &p : PanelWindow::all())
     p->serve(t);
@@ -171,33 +190,49 @@ void dispatchIdle() {
   updateIdle(); // a released arrow may leave nothing to serve
 }
 
-// The window system beyond GLUT (window_system.h) is served from a timer, which runs only
-// while it wants serving: while a text is offered to other programs, and while an entry is
-// open, when a loss of the window's focus commits it. Otherwise nothing wakes the program.
-// Each wake costs the process a switch in and out whatever it then does (some 80 us on an
-// idle virtual machine, more on a busy one): 5 a second keep a hidden program well under a
-// thousandth of a core, and still commit an entry, or answer another program's paste,
-// within a fifth of a second.
+// The window system beyond GLUT (window_system.h) is served on every idle pass, and from a
+// timer when the program has no idle pass to give (hidden, or not animating) while it
+// wants serving: while a text is offered to other programs, a paste waits for its answer,
+// and while a box has the focus, which a loss of the window's focus draws inactive and
+// whose entry it commits. Otherwise nothing wakes the program. Each wake costs the process
+// a switch in and out whatever it then does (some 80 us on an idle virtual machine, more
+// on a busy one): 5 a second keep a hidden program well under a thousandth of a core, and
+// still commit an entry, or answer another program's paste, within a fifth of a second. A
+// paste the user waits for is looked for more often.
 constexpr unsigned windowSystemPeriod = 200; // ms
+constexpr unsigned pastePeriod = 10;         // ms, while a paste waits
 bool windowSystemTimer = false;              // one is set
 bool focusWatched = false;
 
 void updateWindowSystem();
 
-// GLUT's top-level window that holds the window.
-int topLevelOf(int window) {
-  const CurrentWindow keep(window);
-  int top = window;
-  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
-    top = parent;
-    glutSetWindow(parent);
-  }
-  return top;
-}
-
 void onFocusLost() {
   for (const auto &p : PanelWindow::all())
     p->lostFocus();
+  updateIdle();
+}
+
+void onFocusGained() {
+  for (const auto &p : PanelWindow::all())
+    p->gainedFocus();
+  updateIdle();
+}
+
+// Shift+Tab, which only the window system's own connection hears under X: the focused
+// box's, or with none the first panel's, as Tab.
+void onBackTab() {
+  Event e = keyEvent({Key::Tab, 0, true});
+  PanelWindow *target = nullptr;
+  for (const auto &p : PanelWindow::all()) {
+    if (p->behaviour().focused()) {
+      target = p.get();
+      break;
+    }
+    if (!target && !p->behaviour().spinners().empty())
+      target = p.get();
+  }
+  if (target)
+    target->handle(e);
   updateIdle();
 }
 
@@ -208,22 +243,23 @@ void onWindowSystemTimer(int) {
 }
 
 void updateWindowSystem() {
-  const PanelWindow *entry = nullptr; // a panel with an entry open
+  const PanelWindow *focused = nullptr; // a panel with a box focused
   for (const auto &p : PanelWindow::all())
-    if (!entry && p->behaviour().entryOpen())
-      entry = p.get();
-  if ((entry != nullptr) != focusWatched) {
-    focusWatched = entry != nullptr;
-    if (entry) {
-      const CurrentWindow top(topLevelOf(entry->parent()));
-      window_system::watchFocus(true, onFocusLost);
+    if (!focused && p->behaviour().focused())
+      focused = p.get();
+  if ((focused != nullptr) != focusWatched) {
+    focusWatched = focused != nullptr;
+    if (focused) {
+      const CurrentWindow top(topLevelOf(focused->parent()));
+      window_system::watchFocus(true, onFocusLost, onFocusGained);
     } else {
-      window_system::watchFocus(false, onFocusLost);
+      window_system::watchFocus(false, onFocusLost, onFocusGained);
     }
   }
   if (!windowSystemTimer && window_system::wantsServing()) {
     windowSystemTimer = true;
-    glutTimerFunc(windowSystemPeriod, onWindowSystemTimer, 0);
+    glutTimerFunc(window_system::pasteWaiting() ? pastePeriod : windowSystemPeriod,
+                  onWindowSystemTimer, 0);
   }
 }
 
@@ -271,6 +307,7 @@ PanelWindow &createPanel(int parentWindow, bool top) {
   {
     const CurrentWindow own(panel.window());
     wirePanelWindow();
+    window_system::watchKeys(onBackTab);
   }
   if (!parentWired)
     wireParent(parentWindow);

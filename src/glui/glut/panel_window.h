@@ -37,8 +37,10 @@ public:
   // Events, translated from the window system's, and the passing of time.
   void handle(const Event &event);
   void serve(Ms now);
-  // The top-level window lost the keyboard focus: an entry in progress is committed.
+  // The top-level window lost the keyboard focus: an entry in progress is committed. Until
+  // it has it again, the panel is drawn inactive.
   void lostFocus();
+  void gainedFocus();
 
   void display();
   void reshape(int width);
@@ -57,6 +59,8 @@ private:
   void apply(const Reaction &reaction);
   // The same but for a paste.
   void show(const Reaction &reaction);
+  // The text the window system fetched for the last paste asked for, by whichever panel.
+  static void pasted(const std::string &text);
 
   PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;

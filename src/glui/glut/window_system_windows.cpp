@@ -5,10 +5,11 @@
 #include <cstring>
 #include <string>
 
-// Windows tells a window itself when it loses the focus, in messages that freeglut's window
-// procedure does not pass on: the top-level window's procedure is wrapped to hear them.
-// The clipboard is read and written at once, as Unicode text; Windows has no primary
-// selection. Nothing here needs serving.
+// Windows tells a window itself when it loses the focus and asks it for its smallest size, in
+// messages that freeglut's window procedure does not pass on: the top-level window's
+// procedure is wrapped to hear them. Shift+Tab comes to GLUT as Tab with Shift held. The
+// clipboard is read and written at once, as Unicode text; Windows has no primary selection.
+// Nothing here needs serving.
 
 namespace glui::window_system {
 
@@ -18,10 +19,25 @@ HWND watched = nullptr;
 WNDPROC glutProcedure = nullptr;
 bool watching = false;
 void (*onLost)() = nullptr;
+void (*onGained)() = nullptr;
+POINT smallest{0, 0}; // the inside's smallest size; 0: none
 
 // The window of GLUT's current one, as freeglut exposes no handle: the window its GL
 // context draws to.
 HWND currentWindow() { return WindowFromDC(wglGetCurrentDC()); }
+
+bool isGain(UINT message, WPARAM wParam) {
+  return message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE;
+}
+
+// The inside's smallest size as the window's outer one, which the message speaks of.
+void limitSize(HWND window, MINMAXINFO &info) {
+  RECT r{0, 0, smallest.x, smallest.y};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  info.ptMinTrackSize.x = r.right - r.left;
+  info.ptMinTrackSize.y = r.bottom - r.top;
+}
 
 bool isLoss(HWND window, UINT message, WPARAM wParam) {
   switch (message) {
@@ -39,8 +55,16 @@ bool isLoss(HWND window, UINT message, WPARAM wParam) {
 LRESULT CALLBACK watchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (watching && onLost && isLoss(window, message, wParam))
     onLost();
-  return IsWindowUnicode(window) ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
-                                 : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
+  else if (watching && onGained && isGain(message, wParam))
+    onGained();
+  LRESULT result = IsWindowUnicode(window)
+                       ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
+                       : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
+  if (message == WM_GETMINMAXINFO && (smallest.x > 0 || smallest.y > 0)) {
+    limitSize(window, *reinterpret_cast<MINMAXINFO *>(lParam));
+    result = 0;
+  }
+  return result;
 }
 
 std::wstring wide(const std::string &utf8) {
@@ -108,6 +132,8 @@ void offer(Selection selection, const std::string &text) {
     GlobalFree(memory);
 }
 
+namespace {
+
 std::string take(Selection selection) {
   if (selection != Selection::Clipboard || !OpenClipboard(currentWindow()))
     return {};
@@ -123,18 +149,45 @@ std::string take(Selection selection) {
   return text;
 }
 
-void watchFocus(bool watch, void (*lost)()) {
-  onLost = lost;
-  watching = watch;
-  if (!watch)
-    return;
-  HWND window = currentWindow();
+// The window's procedure wrapped, once; a panel in another top-level window is watched
+// instead.
+void wrap(HWND window) {
   if (!window || window == watched)
     return;
-  if (watched && glutProcedure) // a panel in another top-level window: it is watched instead
+  if (watched && glutProcedure)
     replaceProcedure(watched, glutProcedure);
   watched = window;
   glutProcedure = replaceProcedure(window, watchingProcedure);
+}
+
+} // namespace
+
+void requestText(Selection selection, void (*pasted)(const std::string &)) {
+  const std::string text = take(selection);
+  if (!text.empty())
+    pasted(text);
+}
+
+bool pasteWaiting() { return false; }
+
+// Windows has no primary selection, and a clipboard stays the user's once copied.
+void withdraw(Selection) {}
+
+void watchFocus(bool watch, void (*lost)(), void (*gained)()) {
+  onLost = lost;
+  onGained = gained;
+  watching = watch;
+  if (watch)
+    wrap(currentWindow());
+}
+
+void watchKeys(void (*)()) {}
+
+void keyReported() {}
+
+void setMinimumSize(int width, int height) {
+  smallest = {width, height};
+  wrap(currentWindow());
 }
 
 void serve() {}
