@@ -193,8 +193,9 @@ void dispatchIdle() {
 // The window system beyond GLUT (window_system.h) is served on every idle pass, and from a
 // timer when the program has no idle pass to give (hidden, or not animating) while it
 // wants serving: while a text is offered to other programs, a paste waits for its answer,
-// and while a box has the focus, which a loss of the window's focus draws inactive and
-// whose entry it commits. Otherwise nothing wakes the program. Each wake costs the process
+// and while an entry is open, which a loss of the window's focus commits. A box focused
+// with no entry open only looks inactive after the loss: that waits for the next pass.
+// Otherwise nothing wakes the program. Each wake costs the process
 // a switch in and out whatever it then does (some 80 us on an idle virtual machine, more
 // on a busy one): 5 a second keep a hidden program well under a thousandth of a core, and
 // still commit an entry, or answer another program's paste, within a fifth of a second. A
@@ -244,9 +245,12 @@ void onWindowSystemTimer(int) {
 
 void updateWindowSystem() {
   const PanelWindow *focused = nullptr; // a panel with a box focused
-  for (const auto &p : PanelWindow::all())
+  bool entryOpen = false;
+  for (const auto &p : PanelWindow::all()) {
     if (!focused && p->behaviour().focused())
       focused = p.get();
+    entryOpen = entryOpen || p->behaviour().entryOpen();
+  }
   if ((focused != nullptr) != focusWatched) {
     focusWatched = focused != nullptr;
     if (focused) {
@@ -256,7 +260,7 @@ void updateWindowSystem() {
       window_system::watchFocus(false, onFocusLost, onFocusGained);
     }
   }
-  if (!windowSystemTimer && window_system::wantsServing()) {
+  if (!windowSystemTimer && window_system::wantsServing(entryOpen)) {
     windowSystemTimer = true;
     glutTimerFunc(window_system::pasteWaiting() ? pastePeriod : windowSystemPeriod,
                   onWindowSystemTimer, 0);

@@ -59,8 +59,9 @@ void setMinimumSize(int width, int height);
 void serve();
 
 // Whether serve() must be called from a timer when nothing else wakes the program: only
-// while a text is offered, a paste waits or the focus is watched, and only where the
-// window system needs it.
-bool wantsServing();
+// while a text is offered, a paste waits, or the focus is watched and its loss matters at
+// once (an entry is open, which it commits), and only where the window system needs it. A
+// focus change that only changes the look waits for the next pass.
+bool wantsServing(bool focusLossMatters);
 
 } // namespace glui::window_system

@@ -14,6 +14,6 @@ void watchKeys(void (*)()) {}
 void keyReported() {}
 void setMinimumSize(int, int) {}
 void serve() {}
-bool wantsServing() { return false; }
+bool wantsServing(bool) { return false; }
 
 } // namespace glui::window_system

@@ -192,6 +192,6 @@ void setMinimumSize(int width, int height) {
 
 void serve() {}
 
-bool wantsServing() { return false; }
+bool wantsServing(bool) { return false; }
 
 } // namespace glui::window_system

@@ -523,9 +523,9 @@ void keyReported() {
     c.heard.pop_front(); // the key GLUT reports
 }
 
-bool wantsServing() {
-  return connection && (watching || connection->offered[0] || connection->offered[1] ||
-                        connection->asked.waiting);
+bool wantsServing(bool focusLossMatters) {
+  return connection && ((watching && focusLossMatters) || connection->offered[0] ||
+                        connection->offered[1] || connection->asked.waiting);
 }
 
 } // namespace glui::window_system
