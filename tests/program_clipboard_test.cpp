@@ -405,7 +405,15 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
     // that follow: they wait until the box shows the focus.
-    const Capture unfocused = panelPicture();
+    // The panel redraws when the window shows itself active again: that is over first.
+    Capture unfocused = panelPicture();
+    ASSERT_TRUE(eventually([&] {
+      std::this_thread::sleep_for(200ms);
+      Capture now = panelPicture();
+      const bool still = now.pixels == unfocused.pixels;
+      unfocused = std::move(now);
+      return still;
+    }));
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
     ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }));
     emptyBox(c.box);

@@ -676,4 +676,25 @@ TEST_F(Panel, CtrlWithTheWheelStepsTenTimes) {
   EXPECT_EQ(program.output(), "") << "nothing printed";
 }
 
+// A right press into a box focuses it and opens the context menu at the pointer, with the
+// entries that can act on the box as it is: first Paste, which pastes the clipboard at the
+// caret. Before, a right click did nothing.
+TEST_F(Panel, TheContextMenusPasteGoesInAtTheCaret) {
+  SelectionOwner other;
+  other.own("CLIPBOARD", "7");
+  const SpinnerSpot &box = spots[Radius];
+  input.moveTo(panel, box.boxX(), box.boxY());
+  input.moveTo(panel, box.boxX() + 1, box.boxY()); // the pointer seen over the box
+  std::this_thread::sleep_for(200ms);
+  input.press(3);
+  std::this_thread::sleep_for(300ms);
+  input.release(3);
+  std::this_thread::sleep_for(300ms);
+  input.click(panel, box.boxX() + 16, box.boxY() + 10); // the first entry, just below
+  EXPECT_TRUE(showsBeside(Radius, "257")) << "pasted at the caret, at the end of 25";
+  EXPECT_TRUE(values.holds(Radius, 25)) << "not committed";
+  input.key("Return");
+  EXPECT_TRUE(values.holds(Radius, 100));
+}
+
 } // namespace

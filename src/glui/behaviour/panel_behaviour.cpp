@@ -353,10 +353,18 @@ Reaction PanelBehaviour::windowGainedFocus() {
   return {false, focused_ != nullptr};
 }
 
+const Spinner *PanelBehaviour::boxAt(Point at) const {
+  Spinner::Part part;
+  const Spinner *spinner = spinnerAt(at, part);
+  return part == Spinner::Part::Box ? spinner : nullptr;
+}
+
 bool PanelBehaviour::available(Action action) const {
-  if (!focused_)
-    return false;
-  const SpinnerModel &model = focused_->model();
+  return focused_ && availableOn(*focused_, action);
+}
+
+bool PanelBehaviour::availableOn(const Spinner &spinner, Action action) const {
+  const SpinnerModel &model = spinner.model();
   switch (action) {
   case Action::Undo:
     return model.canUndo();

@@ -177,6 +177,10 @@ public:
   // with no box focused; Paste whenever a box is), and acting.
   bool available(Action action) const;
   Reaction act(Action action);
+  // The box under a point, and what the menu would offer on it: a right press gives it
+  // the focus as it is, so its own state tells.
+  const Spinner *boxAt(Point at) const;
+  bool availableOn(const Spinner &spinner, Action action) const;
   // Whether a box holds an entry not committed yet, which the window's focus loss would
   // commit.
   bool entryOpen() const { return focused_ && focused_->model().editing(); }

@@ -45,10 +45,77 @@ Event pointerEvent(Event::Kind kind, int x, int y, bool withScreen) {
   return e;
 }
 
+// The context menu: GLUT's pop-up menu of the panel's window, attached to the right button
+// while the pointer is over a box and holding the entries that can act on that box, as
+// its right press leaves it. GLUT opens the menu on the press itself, before any callback
+// of the window's, and allows no change to a menu while one is open: the entries are
+// brought up to date after each event before, and the press reaches the panel through the
+// menu's status.
+bool menuInUse = false;
+PanelWindow *menuPanel = nullptr; // the panel whose menu is attached
+
+const char *menuLabel(Action action) {
+  constexpr const char *labels[] = {"Undo",   "Redo",       "Cut",     "Copy",     "Paste",
+                                    "Delete", "Select All", "Step Up", "Step Down"};
+  return labels[static_cast<int>(action)];
+}
+
+// With the panel's window current.
+void updateMenu(PanelWindow &p) {
+  if (menuInUse)
+    return;
+  std::vector<Action> wanted;
+  if (const Spinner *box = p.behaviour().boxAt(p.pointer))
+    for (Action a : actions)
+      if (p.behaviour().availableOn(*box, a))
+        wanted.push_back(a);
+  if (wanted.empty()) {
+    if (p.menuAttached)
+      glutDetachMenu(GLUT_RIGHT_BUTTON);
+    p.menuAttached = false;
+    return;
+  }
+  glutSetMenu(p.menu);
+  if (wanted != p.menuEntries) {
+    for (int n = glutGet(GLUT_MENU_NUM_ITEMS); n > 0; --n)
+      glutRemoveMenuItem(n);
+    for (Action a : wanted)
+      glutAddMenuEntry(menuLabel(a), static_cast<int>(a));
+    p.menuEntries = wanted;
+  }
+  if (!p.menuAttached)
+    glutAttachMenu(GLUT_RIGHT_BUTTON);
+  p.menuAttached = true;
+  menuPanel = &p;
+}
+
+void onMenu(int value) {
+  if (menuPanel)
+    menuPanel->act(static_cast<Action>(value));
+  updateIdle();
+}
+
+void onMenuStatus(int status, int, int) {
+  menuInUse = status == GLUT_MENU_IN_USE;
+  if (menuInUse && menuPanel) {
+    Event e;
+    e.kind = Event::Kind::RightPress;
+    e.time = now();
+    e.at = menuPanel->pointer;
+    menuPanel->handle(e);
+  }
+  updateIdle();
+}
+
 // Every event may begin or end a hold, and so change whether idle passes are needed.
 void send(const Event &e) {
-  if (PanelWindow *p = current())
+  if (PanelWindow *p = current()) {
+    if (e.kind == Event::Kind::Hover || e.kind == Event::Kind::Drag ||
+        e.kind == Event::Kind::Press || e.kind == Event::Kind::Wheel)
+      p->pointer = e.at;
     p->handle(e);
+    updateMenu(*p);
+  }
   updateIdle();
 }
 
@@ -312,6 +379,8 @@ PanelWindow &createPanel(int parentWindow, bool top) {
     const CurrentWindow own(panel.window());
     wirePanelWindow();
     window_system::watchKeys(onBackTab);
+    panel.menu = glutCreateMenu(onMenu);
+    glutMenuStatusFunc(onMenuStatus);
   }
   if (!parentWired)
     wireParent(parentWindow);

@@ -79,6 +79,8 @@ void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
 
 void PanelWindow::gainedFocus() { apply(behaviour_.windowGainedFocus()); }
 
+void PanelWindow::act(Action action) { apply(behaviour_.act(action)); }
+
 // A paste asks the window system for its text and returns; the text goes in as a reaction
 // of its own when it comes, which asks for no other paste.
 void PanelWindow::apply(const Reaction &reaction) {

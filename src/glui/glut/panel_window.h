@@ -41,6 +41,14 @@ public:
   // it has it again, the panel is drawn inactive.
   void lostFocus();
   void gainedFocus();
+  // An entry of the context menu chosen.
+  void act(Action action);
+
+  // The panel's context menu in GLUT, and the entries it holds now.
+  int menu = 0;
+  std::vector<Action> menuEntries;
+  bool menuAttached = false;
+  Point pointer; // where the pointer was last seen over the panel
 
   void display();
   void reshape(int width);
