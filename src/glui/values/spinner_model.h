@@ -107,7 +107,7 @@ public:
   // point; a comma is the point here too) and no longer than maxLength. A paste of more
   // than maxPaste characters is refused whole. Refused, nothing changes, the selection
   // included. Never commits. Returns whether it went in.
-  bool insert(const std::string &text);
+  bool insert(const std::string &pasted);
   void eraseSelection(); // a cut; nothing without a selection
   void backspace();
   void deleteForward();
