@@ -1,13 +1,13 @@
 // Fuzzes the panel's behaviour with any sequence of pointer events, keys, pastes, the
-// window's focus lost and time passing, over the program's two spinners: no crash, no
-// sanitizer report, and after every event the values and their live variables finite and
-// within the limits, the focus on one of the boxes or none, every box's caret and
-// selection within its text, and no offer longer than an entry.
+// context menu's entries, the window's focus lost and regained and time passing, over the program's
+// two spinners: no crash, no sanitizer report, and after every event the values and their live
+// variables finite and within the limits, the focus on one of the boxes or none, every box's caret
+// and selection within its text, and no offer longer than an entry.
 //
 // Input: four bytes an event. The first chooses the kind; the next two are the pointer's
 // place over and around the panel (or a key's code and its modifiers, or a paste's
-// length and, for a megabyte, its character); the last is the time passed since the event before,
-// in steps of 4 ms, and for the wheel its notches.
+// length and, for a megabyte, its character, or the menu's entry); the last is the time passed
+// since the event before, in steps of 4 ms, and for the wheel its notches.
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +25,11 @@ using glui::Event;
 using glui::Key;
 using Kind = Event::Kind;
 
-constexpr Kind pointerKinds[] = {Kind::Press,  Kind::MiddlePress, Kind::Release,
-                                 Kind::Drag,   Kind::Hover,       Kind::Leave,
-                                 Kind::Hidden, Kind::Wheel,       Kind::ClickOutside};
+constexpr Kind pointerKinds[] = {Kind::Press, Kind::MiddlePress, Kind::RightPress, Kind::Release,
+                                 Kind::Drag,  Kind::Hover,       Kind::Leave,      Kind::Hidden,
+                                 Kind::Wheel, Kind::ClickOutside};
 constexpr int pointerKindCount = sizeof pointerKinds / sizeof pointerKinds[0];
-enum Other { KeyEvent = pointerKindCount, Serve, Paste, FocusLost, OtherCount };
+enum Other { KeyEvent = pointerKindCount, Serve, Paste, FocusLost, FocusBack, Menu, OtherCount };
 
 const Key specialKeys[] = {Key::Left,   Key::Right,  Key::Home,      Key::End,
                            Key::Up,     Key::Down,   Key::PageUp,    Key::PageDown,
@@ -98,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       e.at = {2 * b[1] - 40, b[2] / 4 - 10};                // around the panel, its edges included
       e.screen = {e.at.x + 100, e.at.y + 500 + (b[2] & 3)}; // the panel nudged at times
       e.notches = b[3] < 128 ? b[3] : b[3] - 256;           // up or down
+      e.ctrl = b[1] & 1;
       r = panel.behaviour.handle(e);
     } else if (which == KeyEvent) {
       Event e;
@@ -115,13 +116,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else if (which == Serve) {
       r = panel.behaviour.serve(clock);
     } else if (which == Paste) {
-      // A megabyte of one character, or the bytes that follow, read as events too.
+      // Asked for now or earlier; a megabyte of one character, or the bytes that follow,
+      // read as events too.
+      if (b[1] & 0x40)
+        panel.behaviour.handle(
+            {Kind::Key, clock, {}, {}, 0, false, {Key::Character, 'v', false, true}});
       const auto *next = reinterpret_cast<const char *>(data + k + 4);
       r = panel.behaviour.paste(b[2] & 0x80
                                     ? std::string(std::size_t{1} << 20, static_cast<char>(b[1]))
                                     : std::string(next, std::min<size_t>(b[2], size - k - 4)));
-    } else {
+    } else if (which == FocusLost) {
       r = panel.behaviour.windowLostFocus();
+    } else if (which == FocusBack) {
+      r = panel.behaviour.windowGainedFocus();
+    } else {
+      constexpr auto count = sizeof glui::actions / sizeof glui::actions[0];
+      r = panel.behaviour.act(glui::actions[b[1] % count]);
     }
     panel.checkInvariants(r);
   }

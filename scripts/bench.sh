@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 release=$(build_dir release)
-cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu accessibility-cost
+cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu selection-answer \
+  accessibility-cost
 
 bench=$release/bin
 on_wide_display() {
@@ -20,7 +21,8 @@ on_wide_display() {
 
 "$bench/sim_bench"
 # shellcheck disable=SC2016 # the shell it starts expands them
-on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu"' benchmarks "$bench"
+on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu" && "$1/selection-answer"' \
+  benchmarks "$bench"
 echo "With the accessibility bus and a screen reader's bridge up:"
 on_wide_display tests/accessibility_session.sh "$bench/frame-rate"
 on_wide_display tests/accessibility_session.sh "$bench/accessibility-cost"

@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -43,6 +44,7 @@ public:
   Spinner &size = addSecondColumn();
   Ms clock = 1000; // any start will do
   static constexpr Keystroke ctrlA{Key::Character, 'a', false, true};
+  static constexpr Keystroke ctrlV{Key::Character, 'v', false, true};
 
   Spinner &addSecondColumn() {
     speed.edit()->setLimits(0, 35, glui::Limits::Clamp);
@@ -76,6 +78,7 @@ public:
     return panel.handle(e);
   }
   glui::Reaction middle(Point at) { return send(Kind::MiddlePress, at); }
+  glui::Reaction right(Point at) { return send(Kind::RightPress, at); }
   glui::Reaction key(Keystroke k) {
     Event e;
     e.kind = Kind::Key;
@@ -131,10 +134,12 @@ TEST_F(Behaviour, AfterAStallAHeldArrowTakesNoMoreThanFiftyMillisecondsWorth) {
   clock += 800;
   panel.serve(clock);
   const double steps = (velocity - before) / speed.model().stepSize();
-  EXPECT_LE(steps, 12.5) << velocity;
-  EXPECT_GE(steps, 10.5) << velocity;
+  // 1.05 s of the hold served past its first delay, not 1.8 s: 86 steps a second, not 243.
+  EXPECT_LE(steps, 4.5) << velocity;
+  EXPECT_GE(steps, 3.5) << velocity;
   hold(100);
-  EXPECT_NEAR((velocity - before) / speed.model().stepSize(), 12 + 26, 4) << "then at its pace";
+  EXPECT_NEAR((velocity - before) / speed.model().stepSize(), 4 + 9.5, 2)
+      << "then at the pace it had";
 }
 
 TEST_F(Behaviour, TheWheelStepsAndAnArrowsRepeatStopsAtTheLimit) {
@@ -730,14 +735,15 @@ struct PasteCase {
   bool redraw;
 };
 
-// The text the window system fetched goes in at the caret through the rules of typing;
-// nothing is committed until Enter.
+// The text the window system fetched goes in at the caret whole, or not at all when the
+// box could not hold it; nothing is committed until Enter.
 TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
   const PasteCase cases[] = {
       {"into a selection", 0, 2, "12", "12", true},
       {"at the caret", 2, 2, "12", "2512", true},
-      {"with refused characters", 0, 2, "a-1b.2,3", "-1.23", true},
-      {"of a megabyte of digits", 0, 2, std::string(1 << 20, '4'), nullptr, true},
+      {"with white space around", 0, 2, " -1.5\n", "-1.5", true},
+      {"with refused characters", 0, 2, "a-1b.2,3", "25", false},
+      {"of a megabyte of digits", 0, 2, std::string(1 << 20, '4'), "25", false},
       {"of nothing", 0, 2, "", "25", false},
       {"of nothing the box takes", 0, 1, "abc\n", "25", false},
   };
@@ -747,9 +753,9 @@ TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
     key({Key::Tab});
     ASSERT_EQ(panel.focused(), &size);
     size.edit()->select(c.anchor, c.caret);
+    ASSERT_EQ(key(ctrlV).paste, glui::Paste::Clipboard);
     const glui::Reaction r = panel.paste(c.pasted);
-    EXPECT_EQ(size.model().text(),
-              c.text ? std::string(c.text) : std::string(glui::SpinnerModel::maxPaste, '4'));
+    EXPECT_EQ(size.model().text(), c.text);
     EXPECT_EQ(r.redraw, c.redraw);
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(radius, 25) << "never committed";
@@ -764,6 +770,8 @@ TEST_F(Behaviour, APastedTextGoesIntoTheFocusedBoxAndCommitsNothing) {
   }
   EXPECT_FALSE(panel.paste("42").redraw) << "no box focused: nowhere to paste";
   key({Key::Tab});
+  EXPECT_FALSE(panel.paste("42").redraw) << "a text for no paste asked for";
+  key(ctrlV);
   panel.paste("12");
   EXPECT_TRUE(key({Key::Enter}).changed);
   EXPECT_EQ(velocity, 12.0f) << "committed by Enter";
@@ -782,7 +790,7 @@ TEST_F(Behaviour, AMiddleClickIntoABoxPastesThePrimarySelectionAtTheClick) {
   EXPECT_EQ(panel.focused(), &speed);
   EXPECT_FALSE(speed.model().hasSelection());
   EXPECT_EQ(speed.model().caret(), 1u);
-  panel.paste("2");
+  EXPECT_TRUE(panel.paste("2").redraw);
   EXPECT_EQ(speed.model().text(), "32.5");
   EXPECT_EQ(velocity, 3.5f);
   const glui::Reaction again = middle(textAt(speed, 4)); // in the focused box: the caret moves
@@ -800,13 +808,19 @@ TEST_F(Behaviour, AMiddleClickIntoABoxPastesThePrimarySelectionAtTheClick) {
 }
 
 // The top-level window lost the keyboard focus: the entry is committed as on Enter; the box
-// keeps the focus, with the result selected.
+// keeps the focus, its caret where it was, drawn inactive until the window is active again.
+// Before, the committed text came back all selected.
 TEST_F(Behaviour, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
   EXPECT_FALSE(panel.entryOpen());
   EXPECT_FALSE(panel.windowLostFocus().redraw) << "nothing focused";
+  EXPECT_FALSE(panel.windowActive());
+  EXPECT_FALSE(panel.windowGainedFocus().redraw) << "nothing focused: nothing looks different";
+  EXPECT_TRUE(panel.windowActive());
   send(Kind::Press, box(speed));
   EXPECT_FALSE(panel.entryOpen()) << "focused, nothing typed";
-  EXPECT_FALSE(panel.windowLostFocus().redraw);
+  const glui::Reaction unchanged = panel.windowLostFocus();
+  EXPECT_TRUE(unchanged.redraw && !unchanged.changed) << "drawn inactive";
+  EXPECT_TRUE(panel.windowGainedFocus().redraw);
   key(ctrlA);
   type("12");
   EXPECT_TRUE(panel.entryOpen());
@@ -815,8 +829,19 @@ TEST_F(Behaviour, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
   EXPECT_EQ(velocity, 12.0f);
   EXPECT_FALSE(panel.entryOpen());
   EXPECT_EQ(panel.focused(), &speed);
-  EXPECT_TRUE(speed.model().allSelected());
+  EXPECT_FALSE(panel.windowActive());
+  EXPECT_EQ(speed.model().text(), "12.0");
+  EXPECT_FALSE(speed.model().hasSelection()) << "the caret where it was";
+  EXPECT_EQ(speed.model().caret(), 2u);
   EXPECT_FALSE(r.primary);
+  panel.windowGainedFocus();
+  EXPECT_TRUE(panel.windowActive());
+  EXPECT_EQ(speed.model().caret(), 2u);
+  key({Key::Left, 0, true});
+  panel.windowLostFocus();
+  panel.windowGainedFocus();
+  EXPECT_EQ(speed.model().selectedText(), "2") << "and the selection";
+  key({Key::End});
 
   key({Key::Backspace}); // emptied: the value it had stays
   EXPECT_TRUE(panel.entryOpen());
@@ -983,6 +1008,221 @@ TEST(KeyNames, GlutsCodesAreDecodedOnceIntoTheToolkitsNames) {
     EXPECT_EQ(k.character, c.character);
     EXPECT_EQ(k.shift, c.shift);
     EXPECT_EQ(k.ctrl, c.ctrl);
+  }
+}
+
+// A press with a wobble below the drag threshold is a click: one step, whichever way the
+// pointer wandered before the release. Before, 3 pixels down took Radius from 50 to 48.
+TEST_F(Behaviour, APressThatMovesLessThanTheDragThresholdIsAClick) {
+  struct WobbleCase {
+    int down; // pixels the pointer moved down before the release
+    int radius;
+  };
+  const WobbleCase cases[] = {{1, 51}, {3, 51}, {6, 51}, {-7, 51}, {8, 51 - 8}, {-10, 51 + 10}};
+  for (const WobbleCase &c : cases) {
+    SCOPED_TRACE(c.down);
+    size.edit()->setValue(50);
+    radius = 50;
+    send(Kind::Press, up(size));
+    send(Kind::Drag, {up(size).x, up(size).y + c.down});
+    send(Kind::Release, {up(size).x, up(size).y + c.down});
+    EXPECT_EQ(radius, c.radius);
+  }
+}
+
+// Shift+Tab commits and goes to the box before, from the first to the last, as Tab goes to
+// the next.
+TEST_F(Behaviour, ShiftTabCommitsAndFocusesThePreviousBox) {
+  constexpr Keystroke shiftTab{Key::Tab, 0, true};
+  key(shiftTab);
+  EXPECT_EQ(panel.focused(), &size) << "none focused: the last";
+  EXPECT_TRUE(size.model().allSelected());
+  type("33");
+  const glui::Reaction r = key(shiftTab);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(radius, 33);
+  EXPECT_EQ(panel.focused(), &speed);
+  key(shiftTab);
+  EXPECT_EQ(panel.focused(), &size) << "from the first to the last";
+  key({Key::Tab});
+  EXPECT_EQ(panel.focused(), &speed) << "Tab still goes forward";
+}
+
+TEST_F(Behaviour, CtrlWithTheWheelStepsTenTimes) {
+  Event e;
+  e.kind = Kind::Wheel;
+  e.at = box(size);
+  e.notches = 1;
+  e.ctrl = true;
+  EXPECT_TRUE(panel.handle(e).changed);
+  EXPECT_EQ(radius, 35);
+  e.notches = -2;
+  panel.handle(e);
+  EXPECT_EQ(radius, 15);
+  e.ctrl = false;
+  panel.handle(e);
+  EXPECT_EQ(radius, 13);
+}
+
+// A right press into a box focuses it, keeps its caret and selection, and opens the menu,
+// whose entries are available exactly when they can act.
+TEST_F(Behaviour, TheContextMenuOffersWhatCanActOnTheBoxItOpenedOn) {
+  using glui::Action;
+  EXPECT_FALSE(panel.available(Action::Paste)) << "no box focused: nothing can act";
+  EXPECT_FALSE(right(up(size)).menu) << "only a box has a menu";
+  EXPECT_FALSE(right({2, 2}).menu);
+  send(Kind::Press, textAt(speed, 1)); // "3|.5", the caret after the 3
+  const glui::Reaction r = right(box(size));
+  EXPECT_TRUE(r.menu);
+  EXPECT_EQ(panel.focused(), &size);
+  EXPECT_FALSE(size.model().hasSelection()) << "the caret kept, nothing selected";
+
+  struct MenuCase {
+    const char *what;
+    std::function<void(Behaviour &)> before;
+    std::vector<Action> available;
+  };
+  const MenuCase cases[] = {
+      {"the caret in the value",
+       [](Behaviour &) {},
+       {Action::Paste, Action::SelectAll, Action::StepUp, Action::StepDown}},
+      {"all selected",
+       [](Behaviour &t) { t.key(ctrlA); },
+       {Action::Cut, Action::Copy, Action::Paste, Action::Delete, Action::StepUp,
+        Action::StepDown}},
+      {"typed",
+       [](Behaviour &t) { t.type("7"); },
+       {Action::Undo, Action::Paste, Action::SelectAll, Action::StepUp, Action::StepDown}},
+      {"undone",
+       [](Behaviour &t) { t.panel.act(Action::Undo); },
+       {Action::Redo, Action::Cut, Action::Copy, Action::Paste, Action::Delete, Action::StepUp,
+        Action::StepDown}},
+      {"at the upper limit",
+       [](Behaviour &t) { t.size.edit()->setValue(100); },
+       {Action::Paste, Action::SelectAll, Action::StepDown}},
+      {"at the lower limit, emptied",
+       [](Behaviour &t) {
+         t.size.edit()->setValue(1);
+         t.key(ctrlA);
+         t.key({Key::Delete});
+       },
+       {Action::Undo, Action::Paste, Action::StepUp}},
+  };
+  for (const MenuCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before(*this);
+    for (Action a : glui::actions) {
+      const bool expected =
+          std::find(c.available.begin(), c.available.end(), a) != c.available.end();
+      EXPECT_EQ(panel.available(a), expected) << static_cast<int>(a);
+    }
+  }
+}
+
+// Each entry does what its key does; one that cannot act does nothing.
+TEST_F(Behaviour, TheContextMenusEntriesActAsTheirKeys) {
+  using glui::Action;
+  right(box(size));
+  EXPECT_TRUE(panel.act(Action::SelectAll).primary) << "the user's selection: offered";
+  const glui::Reaction copied = panel.act(Action::Copy);
+  ASSERT_TRUE(copied.clipboard);
+  EXPECT_EQ(*copied.clipboard, "25");
+  EXPECT_EQ(*panel.act(Action::Cut).clipboard, "25");
+  EXPECT_EQ(size.model().text(), "");
+  EXPECT_FALSE(panel.act(Action::Delete).redraw) << "nothing selected: nothing to delete";
+  panel.act(Action::Undo);
+  EXPECT_EQ(size.model().text(), "25");
+  panel.act(Action::Redo);
+  EXPECT_EQ(size.model().text(), "");
+  EXPECT_EQ(panel.act(Action::Paste).paste, glui::Paste::Clipboard);
+  panel.paste("60");
+  EXPECT_EQ(radius, 25) << "a paste commits nothing";
+  EXPECT_TRUE(panel.act(Action::StepUp).changed);
+  EXPECT_EQ(radius, 61) << "the entry committed, then stepped";
+  panel.act(Action::StepDown);
+  panel.act(Action::StepDown);
+  EXPECT_EQ(radius, 59);
+  panel.act(Action::Delete);
+  EXPECT_EQ(size.model().text(), "") << "a step selects the value: Delete removes it";
+  EXPECT_FALSE(panel.act(Action::Undo).changed) << "the steps are values, not undone";
+  EXPECT_EQ(size.model().text(), "59");
+  EXPECT_EQ(radius, 59);
+}
+
+// A paste arrives later than it was asked for; it goes in only where it was asked for, into
+// the box as it was then.
+TEST_F(Behaviour, APasteArrivingLateGoesInOnlyIfNothingChangedSinceItWasAsked) {
+  struct LateCase {
+    const char *what;
+    std::function<void(Behaviour &)> meanwhile;
+    bool goesIn;
+  };
+  const LateCase cases[] = {
+      {"nothing", [](Behaviour &) {}, true},
+      {"a key typed", [](Behaviour &t) { t.type("4"); }, false},
+      {"the caret moved", [](Behaviour &t) { t.key({Key::Left}); }, false},
+      {"focus elsewhere", [](Behaviour &t) { t.key({Key::Tab}); }, false},
+      {"focus elsewhere and back",
+       [](Behaviour &t) {
+         t.key({Key::Tab});
+         t.key({Key::Tab});
+       },
+       false},
+      {"a step", [](Behaviour &t) { t.send(Kind::Wheel, box(t.size), 1); }, false},
+      {"another paste asked for", [](Behaviour &t) { t.key(ctrlV); }, true},
+  };
+  for (const LateCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    send(Kind::ClickOutside);
+    size.edit()->setValue(25);
+    send(Kind::Press, textAt(size, 2));
+    key(ctrlV);
+    c.meanwhile(*this);
+    const std::string before = size.model().text();
+    const glui::Reaction r = panel.paste("9");
+    EXPECT_EQ(r.redraw, c.goesIn);
+    EXPECT_EQ(size.model().text(), c.goesIn ? "259" : before);
+    EXPECT_FALSE(panel.paste("9").redraw) << "one text for one paste";
+  }
+}
+
+// Typing over, deleting or cutting the selection the user made stops offering it; what the
+// panel selected itself was never offered and is withdrawn from nothing.
+TEST_F(Behaviour, AnEditOverTheOfferedSelectionStopsOfferingIt) {
+  struct WithdrawCase {
+    const char *what;
+    std::function<glui::Reaction(Behaviour &)> select;
+    std::function<glui::Reaction(Behaviour &)> edit;
+    bool withdrawn;
+  };
+  const auto selectAll = [](Behaviour &t) { return t.key(ctrlA); };
+  const auto shiftLeft = [](Behaviour &t) { return t.key({Key::Left, 0, true}); };
+  const auto typeFour = [](Behaviour &t) { return t.key(glui::keyFromCharacter('4')); };
+  const WithdrawCase cases[] = {
+      {"typed over", selectAll, typeFour, true},
+      {"deleted", shiftLeft, [](Behaviour &t) { return t.key({Key::Backspace}); }, true},
+      {"cut", selectAll,
+       [](Behaviour &t) {
+         return t.key({Key::Character, 'x', false, true});
+       },
+       true},
+      {"pasted over", selectAll,
+       [](Behaviour &t) {
+         t.key(ctrlV);
+         return t.panel.paste("7");
+       },
+       true},
+      {"the caret moved, no edit", selectAll, [](Behaviour &t) { return t.key({Key::Home}); },
+       false},
+      {"selected by the panel", [](Behaviour &t) { return t.key({Key::Up}); }, typeFour, false},
+  };
+  for (const WithdrawCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    send(Kind::ClickOutside);
+    send(Kind::Press, box(size));
+    c.select(*this);
+    EXPECT_EQ(c.edit(*this).withdrawPrimary, c.withdrawn);
+    EXPECT_FALSE(key(glui::keyFromCharacter('5')).withdrawPrimary) << "withdrawn once";
   }
 }
 

@@ -857,25 +857,41 @@ struct PasteCase {
   std::size_t caretAfter;
 };
 
-// A paste goes in as typing does, in place of the selection, and commits nothing.
-TEST_F(Model, APasteGoesInAtTheCaretThroughTheRulesOfTyping) {
+// A paste is taken whole, trimmed of the white space around it, in place of the
+// selection, or refused whole when the box's text with it in place is no number the box
+// could hold while typed; it commits nothing. Before, each character went in as if typed,
+// and "1e3" pasted as 13, "0x10" as 10, "1,234.5" as 1.2345.
+TEST_F(Model, APasteGoesInWholeOrNotAtAll) {
   const std::string megabyte(1 << 20, '7');
+  const std::string thousand(SpinnerModel::maxPaste, '7');
   const PasteCase cases[] = {
       {"over all", Int, 0, 2, "12", "12", 2},
       {"at the caret", Int, 1, 1, "12", "2125", 3},
       {"over a selection made leftwards", Int, 2, 1, "12", "212", 3},
-      {"letters and spaces dropped", Int, 0, 2, " 4a2\n", "42", 2},
-      {"a minus only first", Int, 0, 2, "-1-2", "-12", 3},
-      {"a minus not at the caret inside", Int, 1, 1, "-3", "235", 2},
+      {"white space around trimmed", Int, 0, 2, " \t42\r\n", "42", 2},
+      {"a minus first, trimmed", Int, 0, 2, "\t-7 ", "-7", 2},
       {"a point into an integer box", Int, 0, 2, "12.5", "12.5", 4},
-      {"one point only", Float, 3, 3, "1.2", "3.512", 5},
-      {"a comma is a point", Float, 0, 3, "1,2.3", "1.23", 4},
-      {"a megabyte: the first thousand characters", Int, 0, 2, megabyte,
-       std::string(SpinnerModel::maxPaste, '7'), SpinnerModel::maxPaste},
-      {"a megabyte into text: up to the longest entry", Int, 1, 1, megabyte,
-       "2" + std::string(SpinnerModel::maxLength - 2, '7') + "5", SpinnerModel::maxLength - 1},
-      {"a digit past the first thousand characters", Int, 0, 2,
-       std::string(SpinnerModel::maxPaste, 'x') + "9", "25", 2},
+      {"a comma is a point", Float, 0, 3, "1,5", "1.5", 3},
+      {"a minus before the text", Int, 0, 0, "-", "-25", 1},
+      {"the longest paste", Int, 0, 2, thousand, thousand, SpinnerModel::maxPaste},
+      // Refused: the text, the caret and the selection stay.
+      {"an exponent", Float, 0, 3, "1e3", "3.5", 3},
+      {"hexadecimal", Int, 0, 2, "0x10", "25", 2},
+      {"a thousands separator", Float, 0, 3, "1,234.5", "3.5", 3},
+      {"letters inside", Int, 0, 2, "12abc34", "25", 2},
+      {"two points", Float, 0, 3, "1.5.7", "3.5", 3},
+      {"white space inside", Int, 0, 2, "1\t2", "25", 2},
+      {"a Unicode minus", Int, 0, 2,
+       "\xe2\x88\x92"
+       "5",
+       "25", 2},
+      {"a minus not first", Int, 0, 2, "-1-2", "25", 2},
+      {"a minus at the caret inside", Int, 1, 1, "-3", "25", 1},
+      {"a second point", Float, 3, 3, "1.2", "3.5", 3},
+      {"a point next to the point", Float, 1, 1, ".", "3.5", 1},
+      {"one character too many", Int, 0, 2, thousand + "7", "25", 2},
+      {"a megabyte", Int, 0, 2, megabyte, "25", 2},
+      {"longer than the longest entry with the text", Int, 1, 1, thousand, "25", 1},
   };
   for (const PasteCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -883,14 +899,25 @@ TEST_F(Model, APasteGoesInAtTheCaretThroughTheRulesOfTyping) {
     float floatVar = 3.5f;
     void *var = c.kind == Int ? static_cast<void *>(&intVar) : static_cast<void *>(&floatVar);
     SpinnerModel m(c.kind, var, 1, recordCallback);
+    const std::string before = m.text();
     m.select(c.anchor, c.caret);
-    m.insert(c.pasted);
+    const bool taken = m.insert(c.pasted);
+    EXPECT_EQ(taken, c.text != before);
     EXPECT_EQ(m.text(), c.text);
     EXPECT_EQ(m.caret(), c.caretAfter);
+    if (!taken) {
+      EXPECT_EQ(m.anchor(), c.anchor) << "a refused paste leaves the selection";
+    }
+    EXPECT_EQ(m.editing(), taken);
     EXPECT_EQ(intVar, 25) << "never committed";
     EXPECT_EQ(floatVar, 3.5f);
     EXPECT_EQ(callbackCount, 0);
   }
+  int v = -25;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  m.placeCaret(0);
+  EXPECT_FALSE(m.insert("3")) << "nothing before the minus";
+  EXPECT_EQ(m.text(), "-25");
 }
 
 TEST_F(Model, APasteOfNothingOrOfNothingTheBoxTakesChangesNothing) {
@@ -903,6 +930,113 @@ TEST_F(Model, APasteOfNothingOrOfNothingTheBoxTakesChangesNothing) {
     EXPECT_EQ(m.anchor(), 2u) << "the selection stays";
     EXPECT_EQ(m.caret(), 0u);
     EXPECT_FALSE(m.editing());
+  }
+}
+
+// Each edit of the entry is undone whole, the text, caret and selection as they were
+// before it; a run of typing is one edit, and anything that moves the caret ends the run.
+TEST_F(Model, UndoAndRedoGoThroughTheEntrysEditsOneAtATime) {
+  using glui::Key;
+  int v = 25;
+  SpinnerModel m(Int, &v, 1, recordCallback);
+  EXPECT_FALSE(m.canUndo());
+  m.selectAll();
+  m.type('1');
+  m.type('2');     // "12": one run with the '1'
+  m.backspace();   // "1"
+  m.insert("70");  // "170"
+  m.moveCaret(-1); // ends no edit, but the next typing is a run of its own
+  m.type('3');     // "1730"
+  m.moveCaret(1);
+  m.type('9'); // "17309"
+  m.select(0, 2);
+  m.eraseSelection(); // "309"
+  struct Step {
+    glui::Keystroke key;
+    const char *text;
+    std::size_t anchor, caret;
+  };
+  const Step steps[] = {
+      {{Key::Character, 'z', false, true}, "17309", 0, 2},
+      {{Key::Character, 'z', false, true}, "1730", 4, 4},
+      {{Key::Character, 'z', false, true}, "170", 2, 2},
+      {{Key::Character, 'z', false, true}, "1", 1, 1},
+      {{Key::Character, 'z', false, true}, "12", 2, 2},
+      {{Key::Character, 'z', false, true}, "25", 0, 2}, // the value, all selected
+      {{Key::Character, 'z', false, true}, "25", 0, 2}, // nothing more to undo
+      {{Key::Character, 'z', true, true}, "12", 2, 2},  // Ctrl+Shift+Z
+      {{Key::Character, 'y', false, true}, "1", 1, 1},  // Ctrl+Y
+      {{Key::Character, 'z', true, true}, "170", 2, 2}, // as the next edit found it
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.text);
+    EXPECT_FALSE(m.key(step.key));
+    EXPECT_EQ(m.text(), step.text);
+    EXPECT_EQ(m.anchor(), step.anchor);
+    EXPECT_EQ(m.caret(), step.caret);
+    EXPECT_EQ(m.editing(), std::string(step.text) != "25");
+  }
+  EXPECT_TRUE(m.canRedo());
+  m.type('5'); // a new edit: what was undone is gone
+  EXPECT_FALSE(m.canRedo());
+  EXPECT_FALSE(m.redo());
+  EXPECT_EQ(m.text(), "1750");
+  EXPECT_EQ(v, 25) << "undo and redo commit nothing";
+  EXPECT_EQ(callbackCount, 0);
+}
+
+// Committing or abandoning ends the entry's history, and a step or a commit, being a
+// value, is never undone.
+TEST_F(Model, AValueEndsTheHistoryAndIsNotUndone) {
+  using glui::Key;
+  struct Ending {
+    const char *what;
+    void (*end)(SpinnerModel &);
+    int value; // after it
+  };
+  const Ending endings[] = {
+      {"Enter", [](SpinnerModel &m) { m.key({Key::Enter}); }, 12},
+      {"Escape", [](SpinnerModel &m) { m.key({Key::Escape}); }, 25},
+      {"a step", [](SpinnerModel &m) { m.step(1); }, 13},
+      {"the program's value", [](SpinnerModel &m) { m.setValue(40); }, 40},
+  };
+  for (const Ending &e : endings) {
+    SCOPED_TRACE(e.what);
+    int v = 25;
+    SpinnerModel m(Int, &v, 1, recordCallback);
+    m.selectAll();
+    m.type('1');
+    m.type('2');
+    e.end(m);
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_FALSE(m.undo());
+    EXPECT_FALSE(m.key({Key::Character, 'z', false, true}));
+    EXPECT_EQ(v, e.value);
+    EXPECT_EQ(m.text(), std::to_string(e.value));
+  }
+}
+
+// Whether a step could change the value, as a menu shows it.
+TEST_F(Model, AStepIsPossibleUnlessAClampedLimitStopsIt) {
+  struct StepCase {
+    glui::Limits limits;
+    int value;
+    bool up, down;
+  };
+  const StepCase cases[] = {
+      {glui::Limits::Clamp, 10, true, true},      {glui::Limits::Clamp, 20, false, true},
+      {glui::Limits::Clamp, 1, true, false},      {glui::Limits::Wrap, 20, true, true},
+      {glui::Limits::None, INT_MAX, false, true}, {glui::Limits::None, INT_MIN, true, false},
+  };
+  for (const StepCase &c : cases) {
+    SCOPED_TRACE(c.value);
+    int v = c.value;
+    SpinnerModel m(Int, &v, 1, nullptr);
+    if (c.limits != glui::Limits::None)
+      m.setLimits(1, 20, c.limits);
+    EXPECT_EQ(m.canStep(1), c.up);
+    EXPECT_EQ(m.canStep(-1), c.down);
+    EXPECT_EQ(m.step(1), c.up || c.limits == glui::Limits::Wrap);
   }
 }
 
@@ -958,9 +1092,10 @@ TEST_F(Hold, WaitsThenRepeatsFasterAndFasterUpToAThousandASecond) {
 }
 
 // The process stopped, or the machine was too busy to serve the hold: the pass after the
-// stall takes no more than a pass of 50 ms at the rate the hold has reached, then the hold
-// goes on at its pace. Before, the pass made up for all of it (221 steps after 0.8 s, 1.4 s
-// into a hold).
+// stall takes no more than a pass of 50 ms at the rate the hold had, and the stall counts
+// as no more than those 50 ms of the hold, so that it goes on at the pace it had. Before,
+// the pass made up for all of it (221 steps after 0.8 s, 1.4 s into a hold), and later the
+// stalled time still made the rate grow (0.83 to 35 steps a pass after 2 s stopped).
 struct StallCase {
   glui::Ms heldBefore; // since the press, served every 10 ms
   glui::Ms stall;
@@ -974,7 +1109,8 @@ TEST_F(Hold, APassAfterAStallTakesNoMoreThanFiftyMillisecondsWorth) {
     SCOPED_TRACE(testing::Message() << c.heldBefore << " ms held, " << c.stall << " stalled");
     schedule.start(clock);
     passes(c.heldBefore);
-    const double held = static_cast<double>(c.heldBefore + c.stall - 400) / 1000;
+    const double held =
+        static_cast<double>(c.heldBefore + std::min<glui::Ms>(c.stall, 50) - 400) / 1000;
     const int steps = pass(c.stall);
     EXPECT_LE(steps, static_cast<int>(rate(held) * 0.05));
     if (held > 0.05) {

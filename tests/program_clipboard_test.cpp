@@ -55,6 +55,7 @@ struct PasteCase {
   std::string text;      // what the other program offers
   Answer answer;         // and how it answers
   bool offered;          // false: no program owns the selection
+  const char *pasted;    // what the box shows once the paste went in; null: it went not
   const char *typedNext; // typed after the paste, before Enter
   double value;          // the live variable then
 };
@@ -71,30 +72,40 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
   const std::string megabyte(1 << 20, '8');
   const std::string incremental(300'000, '3');
   const PasteCase cases[] = {
-      {"12", Velocity, PasteBy::CtrlV, "12", Answer::Whole, true, ".5", 12.5},
-      {"nothing", Velocity, PasteBy::CtrlV, "", Answer::Whole, true, ".5", 0.5},
-      {"7", Velocity, PasteBy::ShiftInsert, "7", Answer::Whole, true, ".5", 7.5},
-      {"sent in parts", Velocity, PasteBy::CtrlV, incremental, Answer::Incremental, true, ".5",
-       0.5},
+      {"12", Velocity, PasteBy::CtrlV, "12", Answer::Whole, true, "12", ".5", 12.5},
+      {"nothing", Velocity, PasteBy::CtrlV, "", Answer::Whole, true, nullptr, ".5", 0.5},
+      {"7", Velocity, PasteBy::ShiftInsert, "7", Answer::Whole, true, "7", ".5", 7.5},
+      {"300,000 characters sent in parts", Velocity, PasteBy::CtrlV, incremental,
+       Answer::Incremental, true, nullptr, "1.5", 1.5},
+      {"900 characters sent in parts", Velocity, PasteBy::CtrlV, "2." + std::string(897, '0') + "5",
+       Answer::Incremental, true, nullptr, "", 2},
       {"21 as the primary selection", Velocity, PasteBy::MiddleClick, "21", Answer::Whole, true,
-       ".5", 21.5},
-      {"no answer", Velocity, PasteBy::CtrlV, "44", Answer::Never, true, ".5", 0.5},
+       "21", ".5", 21.5},
+      {"no answer", Velocity, PasteBy::CtrlV, "44", Answer::Never, true, nullptr, ".5", 0.5},
+      // Before, the program waited 200 ms, the picture standing, and then pasted nothing.
+      {"8 half a second late", Velocity, PasteBy::CtrlV, "8", Answer::Late, true, "8", ".5", 8.5},
+      // A paste is taken whole or not at all: these the box could not hold.
       {"characters the box refuses", Velocity, PasteBy::CtrlV, "x1 y3\tz", Answer::Whole, true,
-       ".5", 13.5},
-      {"no owner", Velocity, PasteBy::CtrlV, "", Answer::Whole, false, ".5", 0.5},
-      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, ".5",
-       live::velocity.high},
-      {"9 as Latin-1 only", Velocity, PasteBy::CtrlV, "9", Answer::Latin1Only, true, ".5", 9.5},
-      // Given up after 200 ms. Its answers come at the next paste's request, before that
-      // one's own: they are not that paste's.
-      {"no answer in time", Velocity, PasteBy::CtrlV, "27", Answer::Held, true, ".5", 0.5},
-      {"6 after the late answers", Velocity, PasteBy::CtrlV, "6", Answer::AfterHeld, true, ".5",
-       6.5},
-      {"12 into Radius", Radius, PasteBy::CtrlV, "12", Answer::Whole, true, "", 12},
-      {"40 into Radius", Radius, PasteBy::MiddleClick, "40", Answer::Whole, true, "", 40},
-      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, "",
-       live::radius.low},
-      {"nothing into Radius", Radius, PasteBy::MiddleClick, "", Answer::Whole, true, "7", 7},
+       nullptr, "3.5", 3.5},
+      {"an exponent", Velocity, PasteBy::CtrlV, "1e3", Answer::Whole, true, nullptr, "4.5", 4.5},
+      {"white space around", Velocity, PasteBy::CtrlV, " 1.25\n", Answer::Whole, true, "1.25", "",
+       1.25},
+      {"no owner", Velocity, PasteBy::CtrlV, "", Answer::Whole, false, nullptr, ".5", 0.5},
+      {"a megabyte of digits", Velocity, PasteBy::CtrlV, megabyte, Answer::Whole, true, nullptr,
+       "2.5", 2.5},
+      {"9 as Latin-1 only", Velocity, PasteBy::CtrlV, "9", Answer::Latin1Only, true, "9", ".5",
+       9.5},
+      // Its answers come at the next paste's request, before that one's own, when the
+      // program no longer waits for them: they are not that paste's.
+      {"no answer in time", Velocity, PasteBy::CtrlV, "27", Answer::Held, true, nullptr, ".5", 0.5},
+      {"6 after the late answers", Velocity, PasteBy::CtrlV, "6", Answer::AfterHeld, true, "6",
+       ".5", 6.5},
+      {"12 into Radius", Radius, PasteBy::CtrlV, "12", Answer::Whole, true, "12", "", 12},
+      {"40 into Radius", Radius, PasteBy::MiddleClick, "40", Answer::Whole, true, "40", "", 40},
+      {"a minus and letters", Radius, PasteBy::ShiftInsert, "-x1y0z0", Answer::Whole, true, nullptr,
+       "3", 3},
+      {"nothing into Radius", Radius, PasteBy::MiddleClick, "", Answer::Whole, true, nullptr, "7",
+       7},
   };
   for (const PasteCase &c : cases) {
     SCOPED_TRACE(name(c));
@@ -117,6 +128,16 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
     case PasteBy::MiddleClick:
       input.clickWith(2, panel, spots[c.box].boxX(), panelTop + spots[c.box].boxY());
       break;
+    }
+    // The paste goes in when its answer comes, and only if nothing was typed before that:
+    // what is typed next waits for it, or for the program to have had its answer. An
+    // answer that never comes, or too late, is not waited for: the keys go in meanwhile.
+    if (c.pasted) {
+      EXPECT_TRUE(showsBeside(c.box, c.pasted));
+    } else if (c.offered) {
+      EXPECT_TRUE(eventually([&] { return other.requests() > requestsBefore; }));
+      const bool answers = c.answer != Answer::Never && c.answer != Answer::Held;
+      std::this_thread::sleep_for(answers ? 500ms : 0ms);
     }
     input.type(c.typedNext);
     commit();
@@ -417,7 +438,7 @@ protected:
   std::unique_ptr<Program> manager;
 };
 
-enum class AwayBy { Minimising, ANewWindow, AltTab };
+enum class AwayBy { Minimising, ANewWindow, AltTab, ShowDesktop };
 
 TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIsActivated) {
   const struct {
@@ -428,9 +449,10 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
   } cases[] = {{Velocity, "12", 12, AwayBy::Minimising},
                {Radius, "64", 64, AwayBy::Minimising},
                {Velocity, "20", 20, AwayBy::ANewWindow},
-               {Radius, "33", 33, AwayBy::AltTab}};
+               {Radius, "33", 33, AwayBy::AltTab},
+               {Velocity, "17", 17, AwayBy::ShowDesktop}};
   for (const auto &c : cases) {
-    const char *how[] = {" minimised", " a new window", " Alt+Tab"};
+    const char *how[] = {" minimised", " a new window", " Alt+Tab", " the desktop shown"};
     SCOPED_TRACE(std::string(c.typed) + how[static_cast<int>(c.away)]);
     // Alt+Tab goes to a window that is there already; the window manager's switcher holds
     // the keyboard meanwhile.
@@ -443,7 +465,15 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
     // that follow: they wait until the box shows the focus.
-    const Capture unfocused = panelPicture();
+    // The panel redraws when the window shows itself active again: that is over first.
+    Capture unfocused = panelPicture();
+    ASSERT_TRUE(eventually([&] {
+      std::this_thread::sleep_for(200ms);
+      Capture now = panelPicture();
+      const bool still = now.pixels == unfocused.pixels;
+      unfocused = std::move(now);
+      return still;
+    }));
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
     ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }));
     emptyBox(c.box);
@@ -482,6 +512,16 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
         return focus == other;
       })) << "the other window has the focus";
       EXPECT_TRUE(holds(c.box, c.value));
+      break;
+    case AwayBy::ShowDesktop:
+      // openbox's Super+D: FocusOut, then a FocusIn caused by the pointer alone
+      // (NotifyPointer), then the window unmapped, which is the loss. Before, that FocusIn
+      // left the entry open.
+      input.keyWith("Super_L", "d");
+      ASSERT_TRUE(mapState(IsUnmapped)) << "the desktop shown";
+      EXPECT_TRUE(holds(c.box, c.value));
+      input.keyWith("Super_L", "d");
+      ASSERT_TRUE(mapState(IsViewable)) << "the windows shown again";
       break;
     }
     if (other != None) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -596,6 +598,117 @@ TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
     enter(Velocity, "0.5");
     ASSERT_TRUE(values.holds(Velocity, 0.5));
   }
+}
+
+// Pixels of the box drawn in the colour of a selection, the active one or the grey one, to
+// a unit of each channel: the driver may round the colour either way.
+int selectionPixels(const Capture &c, const SpinnerSpot &box, unsigned long colour) {
+  const auto near = [&](unsigned long pixel) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((pixel >> shift) & 0xff) -
+                   static_cast<int>((colour >> shift) & 0xff)) > 1)
+        return false;
+    return true;
+  };
+  int count = 0;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x)
+      count += near(c.at(x, y));
+  return count;
+}
+constexpr unsigned long activeSelection = 0xb3ccff, inactiveSelection = 0xd1d1d1;
+
+// While another window has the keyboard focus, the focused box shows no caret and its
+// selection grey; back, both are where they were. Before, two windows showed a caret.
+TEST_F(Panel, AnInactiveWindowShowsNoCaretAndAGreySelection) {
+  const Window elsewhere =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 1000, 900, 50, 50, 0, 0, 0);
+  XMapWindow(display, elsewhere);
+  XSync(display, False);
+  const SpinnerSpot &box = spots[Velocity];
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  input.click(panel, box.left + 2, box.boxY()); // the caret before "3.5"
+  ASSERT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) >= 0; }));
+  const int caret = caretColumn(capture(display, panel), box);
+  const auto focusOn = [&](Window w) {
+    EXPECT_TRUE(eventually([&] {
+      XWindowAttributes a;
+      return XGetWindowAttributes(display, elsewhere, &a) && a.map_state == IsViewable;
+    }));
+    XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+  };
+  focusOn(elsewhere);
+  EXPECT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) == -1; }))
+      << "no caret while inactive";
+  focusOn(window);
+  EXPECT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) == caret; }))
+      << "the caret where it was";
+
+  input.keyWith("Control_L", "a");
+  ASSERT_TRUE(eventually(
+      [&] { return selectionPixels(capture(display, panel), box, activeSelection) > 50; }));
+  focusOn(elsewhere);
+  EXPECT_TRUE(eventually([&] {
+    const Capture c = capture(display, panel);
+    return selectionPixels(c, box, activeSelection) == 0 &&
+           selectionPixels(c, box, inactiveSelection) > 50;
+  })) << "the selection grey";
+  focusOn(window);
+  EXPECT_TRUE(eventually(
+      [&] { return selectionPixels(capture(display, panel), box, activeSelection) > 50; }));
+  EXPECT_TRUE(values.holds(Velocity, 3.5));
+  XDestroyWindow(display, elsewhere);
+  XSync(display, False);
+}
+
+// The window manager is told the smallest size that keeps both boxes in reach; the window
+// starts at the program's own size all the same. Before, it could be shrunk until Radius
+// could not be reached.
+TEST_F(Panel, TheWindowsMinimumSizeKeepsBothBoxesInReach) {
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+  ASSERT_TRUE(hints.flags & PMinSize) << "a minimum size given";
+  const Geometry g = geometryOf(display, window);
+  EXPECT_EQ(g.width, 800);
+  EXPECT_EQ(g.height, 600);
+  EXPECT_GT(hints.min_width, spots[Radius].right + 14) << "Radius's arrows included";
+  EXPECT_LE(hints.min_width, 800);
+  EXPECT_GE(hints.min_height, geometryOf(display, panel).height);
+  EXPECT_LT(hints.min_height, 600);
+}
+
+// Ctrl with the wheel steps ten times, as Page Up and Down do.
+TEST_F(Panel, CtrlWithTheWheelStepsTenTimes) {
+  input.keyDown("Control_L");
+  input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), 2);
+  input.keyUp("Control_L");
+  EXPECT_TRUE(shows(Radius, "45"));
+  input.wheel(panel, spots[Radius].boxX(), spots[Radius].boxY(), -1);
+  EXPECT_TRUE(shows(Radius, "44")) << "without Ctrl one step";
+  EXPECT_EQ(program.output(), "") << "nothing printed";
+}
+
+// A right press into a box focuses it and opens the context menu at the pointer, with the
+// entries that can act on the box as it is: first Paste, which pastes the clipboard at the
+// caret. Before, a right click did nothing.
+TEST_F(Panel, TheContextMenusPasteGoesInAtTheCaret) {
+  SelectionOwner other;
+  other.own("CLIPBOARD", "7");
+  const SpinnerSpot &box = spots[Radius];
+  input.moveTo(panel, box.boxX(), box.boxY());
+  input.moveTo(panel, box.boxX() + 1, box.boxY()); // the pointer seen over the box
+  std::this_thread::sleep_for(200ms);
+  input.press(3);
+  std::this_thread::sleep_for(300ms);
+  input.release(3);
+  std::this_thread::sleep_for(300ms);
+  input.click(panel, box.boxX() + 16, box.boxY() + 10); // the first entry, just below
+  EXPECT_TRUE(showsBeside(Radius, "257")) << "pasted at the caret, at the end of 25";
+  EXPECT_TRUE(values.holds(Radius, 25)) << "not committed";
+  input.key("Return");
+  EXPECT_TRUE(values.holds(Radius, 100));
 }
 
 } // namespace

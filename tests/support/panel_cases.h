@@ -41,6 +41,8 @@ TEST_F(Panel, CtrlVPastesAndCtrlCCopiesThroughTheClipboard) {
   other.own("CLIPBOARD", "12");
   emptyBox(Velocity);
   input.keyWith("Control_L", "v");
+  // A paste goes in when its text comes, if nothing was typed before that.
+  ASSERT_TRUE(shows(Velocity, "12"));
   input.type(".5");
   input.key("Return");
   clickBackground();
@@ -100,6 +102,13 @@ TEST_F(Panel, ShiftCtrlAndTheEditingKeysSelectAndDeleteAsInADesktopTextBox) {
       {Radius, "25", {"Home", "Delete", "4"}, "45"},
       {Radius, "25", {"End", "BackSpace", "3"}, "23"},
       {Radius, "25", {"Ctrl+a", "BackSpace", "6"}, "6"},
+      // Shift+Tab commits and goes to the box before, from the first to the last.
+      {Radius, "25", {"End", "BackSpace", "3", "Shift+Tab", "7"}, "23"},
+      {Velocity, "12.5", {"End", "BackSpace", "Shift+Tab", "Shift+Tab", "2"}, "2.0"},
+      // Ctrl+Z undoes the entry's last edit, Ctrl+Y redoes it.
+      {Radius, "25", {"End", "3", "Ctrl+z"}, "25"},
+      {Radius, "25", {"End", "4", "Ctrl+z", "Ctrl+y", "BackSpace", "Ctrl+z"}, "100"},
+      {Velocity, "12.5", {"Ctrl+a", "9", "Ctrl+z", "Ctrl+z", "End", "1"}, "12.51"},
   };
   for (const KeysCase &c : cases) {
     std::string trace = c.start;

@@ -62,6 +62,8 @@ void SelectionOwner::run() {
       if (e.type == SelectionRequest) {
         ++requests_;
         answer(e.xselectionrequest);
+      } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
+        sendPart(e.xproperty.window, e.xproperty.atom);
       } else if (e.type == SelectionClear) {
         char *name = XGetAtomName(display_, e.xselectionclear.selection);
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -102,6 +104,8 @@ void SelectionOwner::answer(const XSelectionRequestEvent &request) {
     held_.push_back({request, {offer.text, Answer::Whole}});
     return;
   }
+  if (offer.answer == Answer::Late)
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   if (offer.answer == Answer::AfterHeld) {
     for (const Held &h : held_)
       answerWith(h.request, &h.offer);
@@ -143,7 +147,13 @@ void SelectionOwner::fill(const XSelectionRequestEvent &request, const Offer &of
   } else if ((request.target == utf8 && !latin1Only) || request.target == XA_STRING ||
              request.target == text) {
     if (offer.answer == Answer::Incremental) {
-      // The transfer would go on in parts, each once the requestor deletes the last.
+      // The transfer goes on in parts, each once the requestor deletes the last.
+      XSelectInput(display_, request.requestor, PropertyChangeMask);
+      for (auto t = transfers_.begin(); t != transfers_.end();) // given up by the requestor
+        t = t->requestor == request.requestor && t->property == property ? transfers_.erase(t)
+                                                                         : t + 1;
+      transfers_.push_back(
+          {request.requestor, property, request.target == utf8 ? utf8 : XA_STRING, offer.text});
       const long size = static_cast<long>(offer.text.size());
       XChangeProperty(display_, request.requestor, property, atom(display_, "INCR"), 32,
                       PropModeReplace, reinterpret_cast<const unsigned char *>(&size), 1);
@@ -194,4 +204,23 @@ std::optional<std::string> selectionText(const std::string &selection,
 
 Window selectionOwner(Display *display, const std::string &selection) {
   return XGetSelectionOwner(display, atom(display, selection.c_str()));
+}
+
+// The next part of an incremental transfer into the requestor's property, once it deleted
+// the last; an empty part ends it.
+void SelectionOwner::sendPart(Window requestor, Atom property) {
+  constexpr std::size_t partSize = 256; // bytes, small enough that a text takes several
+  for (auto t = transfers_.begin(); t != transfers_.end(); ++t) {
+    if (t->requestor != requestor || t->property != property)
+      continue;
+    const std::string part = t->rest.substr(0, partSize);
+    t->rest.erase(0, part.size());
+    XChangeProperty(display_, requestor, property, t->type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(part.data()),
+                    static_cast<int>(part.size()));
+    XFlush(display_);
+    if (part.empty())
+      transfers_.erase(t);
+    return;
+  }
 }

@@ -22,12 +22,14 @@ public:
   enum class Answer {
     Whole,       // the text in one piece, as UTF8_STRING, STRING or TEXT
     Latin1Only,  // the text as STRING; UTF8_STRING refused, as some older programs do
-    Incremental, // the start of an incremental transfer (INCR), as for a large text
+    Incremental, // an incremental transfer (INCR), as for a large text, in parts of 256
+                 // bytes
     Never,       // no answer at all, as from a program that hangs
     Held,        // an answer only once a request comes for an offer that sends the held
                  // ones: too late, as from a busy program
     AfterHeld,   // first the answers held until then, with their old text, and 50 ms later
                  // its own, whole
+    Late,        // the text whole, half a second after the request, as from a busy program
   };
 
   SelectionOwner(); // on the display that DISPLAY names
@@ -56,11 +58,18 @@ private:
   void answer(const XSelectionRequestEvent &request);
   void answerWith(const XSelectionRequestEvent &request, const Offer *offer);
   void fill(const XSelectionRequestEvent &request, const Offer &offer, XSelectionEvent &notify);
+  void sendPart(Window requestor, Atom property);
 
   Display *display_ = nullptr; // the thread's alone once it runs
   Window window_ = 0;
   std::map<Atom, Offer> offers_; // the thread's: what it owns or owned, by selection
   std::vector<Held> held_;       // the thread's
+  struct Transfer {
+    Window requestor;
+    Atom property, type;
+    std::string rest; // not sent yet
+  };
+  std::vector<Transfer> transfers_; // the thread's: the incremental ones going on
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;             // over the two below

@@ -14,6 +14,7 @@ Spinner &PanelBehaviour::addSpinner(const std::string &label, NumberKind kind, v
   columnY_ += Spinner::height;
   columnWidth_ = std::max(columnWidth_, spinner.width());
   height_ = std::max(height_, columnY_ + margin);
+  minimumWidth_ = std::max(minimumWidth_, spinner.x() + spinner.width() + margin);
   return spinner;
 }
 
@@ -43,11 +44,20 @@ Spinner::Part PanelBehaviour::pressed(const Spinner &spinner) const {
 }
 
 Reaction PanelBehaviour::handle(const Event &event) {
+  Reaction r = dispatch(event);
+  if (r.primary)
+    offered_ = r.primary;
+  return r;
+}
+
+Reaction PanelBehaviour::dispatch(const Event &event) {
   switch (event.kind) {
   case Event::Kind::Press:
     return press(event);
   case Event::Kind::MiddlePress:
     return middlePress(event);
+  case Event::Kind::RightPress:
+    return rightPress(event);
   case Event::Kind::Drag:
     return drag(event);
   case Event::Kind::Release:
@@ -137,7 +147,41 @@ Reaction PanelBehaviour::middlePress(const Event &event) {
   if (spinner != focused_)
     r |= focus(*spinner, false);
   r.redraw = true;
-  r.paste = Paste::Primary;
+  r |= askPaste(Paste::Primary);
+  return r;
+}
+
+Reaction PanelBehaviour::rightPress(const Event &event) {
+  Spinner::Part part;
+  Spinner *spinner = spinnerAt(event.at, part);
+  if (part != Spinner::Part::Box)
+    return {};
+  Reaction r = endPointer();
+  if (pointer_ == Pointer::Selecting)
+    pointer_ = Pointer::Idle;
+  if (spinner != focused_)
+    r |= focus(*spinner, false);
+  r.redraw = true;
+  r.menu = true;
+  return r;
+}
+
+Reaction PanelBehaviour::askPaste(Paste from) {
+  const SpinnerModel &model = focused_->model();
+  pendingPaste_ = PendingPaste{focused_, model.text(), model.caret(), model.anchor()};
+  Reaction r;
+  r.paste = from;
+  return r;
+}
+
+Reaction PanelBehaviour::edited(const std::string &before, bool hadSelection) {
+  Reaction r;
+  const SpinnerModel &model = focused_->model();
+  if (offered_ && hadSelection && model.text() != before)
+    r.withdrawPrimary = true;
+  // Gone, or only out of the box's sight: either way no later edit takes it away.
+  if (r.withdrawPrimary || !model.hasSelection())
+    offered_.reset();
   return r;
 }
 
@@ -219,11 +263,13 @@ Reaction PanelBehaviour::key(Keystroke key) {
   if (key.key == Key::Tab) {
     if (spinners_.empty())
       return {};
-    std::size_t next = 0;
+    const std::size_t count = spinners_.size();
+    std::size_t next = key.shift ? count - 1 : 0;
     if (focused_) {
       const auto at = std::find_if(spinners_.begin(), spinners_.end(),
                                    [&](const auto &s) { return s.get() == focused_; });
-      next = (static_cast<std::size_t>(at - spinners_.begin()) + 1) % spinners_.size();
+      const auto index = static_cast<std::size_t>(at - spinners_.begin());
+      next = (index + (key.shift ? count - 1 : 1)) % count;
     }
     Reaction r{false, true};
     if (pointer_ == Pointer::Selecting)
@@ -236,6 +282,8 @@ Reaction PanelBehaviour::key(Keystroke key) {
   if (!focused_)
     return {};
   const SpinnerModel &model = focused_->model();
+  const std::string before = model.text();
+  const bool hadSelection = model.hasSelection();
   Reaction r{false, true};
   if (copies(key) || cuts(key)) {
     if (!model.hasSelection())
@@ -243,13 +291,15 @@ Reaction PanelBehaviour::key(Keystroke key) {
     r.clipboard = model.selectedText();
     if (cuts(key))
       focused_->edit()->eraseSelection();
+    r |= edited(before, hadSelection);
     return r;
   }
   if (pastes(key)) {
-    r.paste = Paste::Clipboard;
+    r |= askPaste(Paste::Clipboard);
     return r;
   }
   r.changed = focused_->edit()->key(key);
+  r |= edited(before, hadSelection);
   if (selects(key) && model.hasSelection())
     r.primary = model.selectedText();
   return r;
@@ -263,25 +313,108 @@ Reaction PanelBehaviour::wheel(const Event &event) {
   Reaction r{false, true};
   if (spinner != focused_)
     r |= focus(*spinner);
-  r.changed |= spinner->edit()->step(event.notches);
+  r.changed |= spinner->edit()->step(event.notches * (event.ctrl ? 10 : 1));
   return r;
 }
 
 Reaction PanelBehaviour::paste(const std::string &text) {
-  if (!focused_)
+  if (!pendingPaste_ || !focused_)
     return {};
+  const PendingPaste asked = *std::exchange(pendingPaste_, std::nullopt);
   const SpinnerModel &model = focused_->model();
+  if (asked.spinner != focused_ || asked.text != model.text() || asked.caret != model.caret() ||
+      asked.anchor != model.anchor())
+    return {};
   const std::string before = model.text();
-  const std::size_t caret = model.caret(), anchor = model.anchor();
-  focused_->edit()->insert(text);
-  const bool same = model.text() == before && model.caret() == caret && model.anchor() == anchor;
-  return {false, !same};
+  const bool hadSelection = model.hasSelection();
+  if (!focused_->edit()->insert(text))
+    return {};
+  Reaction r{false, true};
+  r |= edited(before, hadSelection);
+  return r;
 }
 
 Reaction PanelBehaviour::windowLostFocus() {
-  if (!entryOpen())
+  windowActive_ = false;
+  if (!focused_)
     return {};
-  return {focused_->edit()->key({Key::Enter}), true};
+  Reaction r{false, true}; // drawn inactive
+  if (!entryOpen())
+    return r;
+  const SpinnerModel &model = focused_->model();
+  const std::size_t anchor = model.anchor(), caret = model.caret();
+  r.changed = focused_->edit()->commit();
+  focused_->edit()->select(anchor, caret);
+  return r;
+}
+
+Reaction PanelBehaviour::windowGainedFocus() {
+  windowActive_ = true;
+  return {false, focused_ != nullptr};
+}
+
+const Spinner *PanelBehaviour::boxAt(Point at) const {
+  Spinner::Part part;
+  const Spinner *spinner = spinnerAt(at, part);
+  return part == Spinner::Part::Box ? spinner : nullptr;
+}
+
+bool PanelBehaviour::available(Action action) const {
+  return focused_ && availableOn(*focused_, action);
+}
+
+bool PanelBehaviour::availableOn(const Spinner &spinner, Action action) const {
+  const SpinnerModel &model = spinner.model();
+  switch (action) {
+  case Action::Undo:
+    return model.canUndo();
+  case Action::Redo:
+    return model.canRedo();
+  case Action::Cut:
+  case Action::Copy:
+  case Action::Delete:
+    return model.hasSelection();
+  case Action::Paste:
+    return true; // whether there is a text to paste, only the window system can tell
+  case Action::SelectAll:
+    return !model.text().empty() && !model.allSelected();
+  case Action::StepUp:
+    return model.canStep(1);
+  case Action::StepDown:
+    return model.canStep(-1);
+  }
+  return false;
+}
+
+// Each entry does what its key does.
+Reaction PanelBehaviour::act(Action action) {
+  if (!available(action))
+    return {};
+  switch (action) {
+  case Action::Undo:
+    return key({Key::Character, 'z', false, true});
+  case Action::Redo:
+    return key({Key::Character, 'y', false, true});
+  case Action::Cut:
+    return key({Key::Character, 'x', false, true});
+  case Action::Copy:
+    return key({Key::Character, 'c', false, true});
+  case Action::Paste:
+    return key({Key::Character, 'v', false, true});
+  case Action::Delete:
+    return key({Key::Delete});
+  case Action::SelectAll: {
+    Reaction r = key({Key::Character, 'a', false, true});
+    if (r.primary)
+      offered_ = r.primary;
+    return r;
+  }
+  case Action::StepUp:
+    return key({Key::Up});
+  case Action::StepDown:
+    return key({Key::Down});
+  }
+  return {};
 }
 
 Reaction PanelBehaviour::endPointer() {
@@ -311,6 +444,8 @@ Reaction PanelBehaviour::blur() {
     return {};
   Spinner *was = focused_;
   focused_ = nullptr;
+  offered_.reset();
+  pendingPaste_.reset();
   if (pointer_ == Pointer::Selecting)
     pointer_ = Pointer::Idle;
   was->setFocused(false);

@@ -27,6 +27,8 @@
 //              press elsewhere          the focused entry is committed
 //              middle press on a box    the box takes the focus, the caret goes to the
 //                                       press, and the primary selection is asked for
+//              right press on a box     the box takes the focus, its caret and selection
+//                                       kept, and the context menu opens
 //   Selecting  drag                     the characters from the press to the pointer are
 //                                       selected
 //              release, hover, hidden   -> Idle (the box keeps the focus)
@@ -38,7 +40,7 @@
 //                                       back over it, it goes on at the pace it had,
 //                                       with no burst for the time off
 //              drag of dragThreshold    -> Dragging, from the value then, wherever the
-//              or more up or down       pointer is
+//              or more up or down       pointer is; less, and a release, is a click
 //   Dragging   drag                     the value moves one step a pixel of the
 //                                       pointer's own motion on the screen since the
 //                                       press, whatever the panel did meanwhile
@@ -50,17 +52,23 @@
 //              outside the panel
 //
 // The keys, whatever the pointer does: Tab commits the focused entry and focuses the
-// next box (the first when none has focus) with its text selected; Ctrl+C or
+// next box (the first when none has focus) with its text selected, Shift+Tab the one
+// before (the last when none has focus); Ctrl+C or
 // Ctrl+Insert copy the focused box's selection, Ctrl+X cuts it, Ctrl+V or Shift+Insert
 // ask for the clipboard's text; the other keys go to the focused box. A click outside the
 // panel commits the entry and takes the focus away, and so does the top-level window
 // losing the keyboard focus. The wheel over a spinner focuses its box with its text
-// selected and steps it as an arrow does.
+// selected and steps it as an arrow does, ten times as far with Ctrl.
 //
 // A selection the user makes (a drag, a double-click, Shift with a movement key, Ctrl+A)
 // is offered as the primary selection; the text the panel selects itself (after a step,
 // Enter, Tab, an arrow press or the wheel) is not, so that an arrow click never takes
-// away what the user selected in another program.
+// away what the user selected in another program. An edit that replaces or removes the
+// selection offered stops offering it.
+//
+// A paste asks the window system for a text and returns; the text, when it arrives, goes
+// in only if the box that asked still has the focus and its text, caret and selection are
+// as they were when it asked.
 
 namespace glui {
 
@@ -72,6 +80,7 @@ struct Event {
   enum class Kind {
     Press,        // the left button went down over the panel
     MiddlePress,  // the middle button went down over the panel
+    RightPress,   // the right button went down over the panel: the context menu's button
     Release,      // the left button went up
     Drag,         // the pointer moved with the button held since a press in the panel
     Hover,        // the pointer moved over the panel with no button held
@@ -87,11 +96,18 @@ struct Event {
   Point at;           // in the panel's pixels, y growing down
   Point screen;       // the same point on the screen, which stays put when the panel moves
   int notches = 0;    // Wheel: positive turns up
+  bool ctrl = false;  // Wheel: with Ctrl held
   Keystroke key = {}; // Key
 };
 
 // Which text the window system should fetch and hand to PanelBehaviour::paste.
 enum class Paste { None, Clipboard, Primary };
+
+// What the context menu offers, in its order.
+enum class Action { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll, StepUp, StepDown };
+constexpr Action actions[] = {Action::Undo,      Action::Redo,   Action::Cut,
+                              Action::Copy,      Action::Paste,  Action::Delete,
+                              Action::SelectAll, Action::StepUp, Action::StepDown};
 
 // What an event did, for the window system to act on.
 struct Reaction {
@@ -101,15 +117,24 @@ struct Reaction {
   bool redraw;                          // the panel looks different
   std::optional<std::string> clipboard; // to offer as the clipboard: a copy or a cut
   std::optional<std::string> primary;   // a selection the user made, to offer under X
+  bool withdrawPrimary = false;         // the selection offered is gone: offer it no more
   Paste paste = Paste::None;
+  bool menu = false; // the context menu opens, for the focused box
   // Of two, the later offer or request wins.
   Reaction &operator|=(Reaction other) {
     changed |= other.changed;
     redraw |= other.redraw;
     if (other.clipboard)
       clipboard = std::move(other.clipboard);
-    if (other.primary)
+    if (other.primary) {
       primary = std::move(other.primary);
+      withdrawPrimary = false;
+    }
+    if (other.withdrawPrimary) {
+      primary.reset();
+      withdrawPrimary = true;
+    }
+    menu |= other.menu;
     if (other.paste != Paste::None)
       paste = other.paste;
     return *this;
@@ -128,21 +153,34 @@ public:
                       Callback callback);
   void addColumn(bool drawBar);
   int height() const { return height_; }
+  int minimumWidth() const { return minimumWidth_; }     // that shows every control whole
   const std::vector<int> &bars() const { return bars_; } // x of the columns' separators
   const std::vector<std::unique_ptr<Spinner>> &spinners() const { return spinners_; }
 
   Reaction handle(const Event &event);
   // Time passing: a held arrow repeats.
   Reaction serve(Ms now);
-  // The text the window system fetched for a paste the panel asked for: it goes in at the
-  // focused box's caret in place of its selection, through the rules of typing (the
-  // characters the box refuses are dropped, a '-' only first, one decimal point), at most
-  // SpinnerModel::maxPaste characters of it. It never commits; nothing pasted, or nothing
-  // the box takes, changes nothing.
+  // The text the window system fetched for the paste the panel asked for last: it goes in
+  // at the focused box's caret in place of its selection, whole or not at all (see
+  // SpinnerModel::insert), if that box asked and nothing changed its text, caret or
+  // selection since. It never commits. A text for no paste, or one refused, changes nothing.
   Reaction paste(const std::string &text);
   // The top-level window lost the keyboard focus: an entry in progress is committed as on
-  // Enter. The box keeps the focus for when the window has it again.
+  // Enter, its caret and selection kept where they were as far as the committed text
+  // allows. The box keeps the focus for when the window has it again; until then it is
+  // drawn inactive: no caret, its selection grey.
   Reaction windowLostFocus();
+  Reaction windowGainedFocus();
+  bool windowActive() const { return windowActive_; }
+
+  // The context menu's entries, for the focused box: whether each can act now (none can
+  // with no box focused; Paste whenever a box is), and acting.
+  bool available(Action action) const;
+  Reaction act(Action action);
+  // The box under a point, and what the menu would offer on it: a right press gives it
+  // the focus as it is, so its own state tells.
+  const Spinner *boxAt(Point at) const;
+  bool availableOn(const Spinner &spinner, Action action) const;
   // Whether a box holds an entry not committed yet, which the window's focus loss would
   // commit.
   bool entryOpen() const { return focused_ && focused_->model().editing(); }
@@ -153,7 +191,7 @@ public:
   const Spinner *focused() const { return focused_; }
   Spinner::Part pressed(const Spinner &spinner) const;
 
-  static constexpr int dragThreshold = 3;       // pixels up or down before a press drags
+  static constexpr int dragThreshold = 8;       // pixels up or down before a press drags
   static constexpr Ms doubleClickTime = 500;    // ms between the two presses at most
   static constexpr int doubleClickDistance = 4; // pixels between them at most
   static constexpr int margin = 6;              // around the controls
@@ -183,9 +221,11 @@ private:
   };
 
   Spinner *spinnerAt(Point at, Spinner::Part &part) const;
+  Reaction dispatch(const Event &event);
   Reaction press(const Event &event);
   Reaction pressBox(Spinner &spinner, const Event &event);
   Reaction middlePress(const Event &event);
+  Reaction rightPress(const Event &event);
   Reaction drag(const Event &event);
   Reaction slide(const Event &event);
   Reaction key(Keystroke key);
@@ -195,12 +235,16 @@ private:
   // left where it is.
   Reaction focus(Spinner &spinner, bool selectAll = true);
   Reaction blur();
+  Reaction askPaste(Paste from);
+  // After a key or a paste in the focused box: whether an edit took the offered selection.
+  Reaction edited(const std::string &textBefore, bool hadSelection);
 
   Font font_;
   std::vector<std::unique_ptr<Spinner>> spinners_;
   std::vector<int> bars_;
   int columnX_ = margin, columnY_ = margin, columnWidth_ = 0;
   int height_ = 2 * margin;
+  int minimumWidth_ = 2 * margin;
 
   Pointer pointer_ = Pointer::Idle;
   Spinner *focused_ = nullptr;
@@ -208,6 +252,17 @@ private:
   std::size_t selectFrom_ = 0; // Selecting: the text index where the press was
   bool selectionDragged_ = false;
   Click lastClick_;
+  bool windowActive_ = true;
+  // The focused box's selection as last offered as the primary selection, if it still is.
+  std::optional<std::string> offered_;
+
+  // The paste asked for last, and the box as it was then.
+  struct PendingPaste {
+    const Spinner *spinner = nullptr;
+    std::string text;
+    std::size_t caret = 0, anchor = 0;
+  };
+  std::optional<PendingPaste> pendingPaste_;
 
   static constexpr int columnGap = 16; // between one column's controls and the next
 };

@@ -23,4 +23,15 @@ private:
   int previous_;
 };
 
+// GLUT's top-level window that holds the window.
+inline int topLevelOf(int window) {
+  const CurrentWindow keep(window);
+  int top = window;
+  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
+    top = parent;
+    glutSetWindow(parent);
+  }
+  return top;
+}
+
 } // namespace glui

@@ -42,10 +42,77 @@ Event pointerEvent(Event::Kind kind, int x, int y, bool withScreen) {
   return e;
 }
 
+// The context menu: GLUT's pop-up menu of the panel's window, attached to the right button
+// while the pointer is over a box and holding the entries that can act on that box, as
+// its right press leaves it. GLUT opens the menu on the press itself, before any callback
+// of the window's, and allows no change to a menu while one is open: the entries are
+// brought up to date after each event before, and the press reaches the panel through the
+// menu's status.
+bool menuInUse = false;
+PanelWindow *menuPanel = nullptr; // the panel whose menu is attached
+
+const char *menuLabel(Action action) {
+  constexpr const char *labels[] = {"Undo",   "Redo",       "Cut",     "Copy",     "Paste",
+                                    "Delete", "Select All", "Step Up", "Step Down"};
+  return labels[static_cast<int>(action)];
+}
+
+// With the panel's window current.
+void updateMenu(PanelWindow &p) {
+  if (menuInUse)
+    return;
+  std::vector<Action> wanted;
+  if (const Spinner *box = p.behaviour().boxAt(p.pointer))
+    for (Action a : actions)
+      if (p.behaviour().availableOn(*box, a))
+        wanted.push_back(a);
+  if (wanted.empty()) {
+    if (p.menuAttached)
+      glutDetachMenu(GLUT_RIGHT_BUTTON);
+    p.menuAttached = false;
+    return;
+  }
+  glutSetMenu(p.menu);
+  if (wanted != p.menuEntries) {
+    for (int n = glutGet(GLUT_MENU_NUM_ITEMS); n > 0; --n)
+      glutRemoveMenuItem(n);
+    for (Action a : wanted)
+      glutAddMenuEntry(menuLabel(a), static_cast<int>(a));
+    p.menuEntries = wanted;
+  }
+  if (!p.menuAttached)
+    glutAttachMenu(GLUT_RIGHT_BUTTON);
+  p.menuAttached = true;
+  menuPanel = &p;
+}
+
+void onMenu(int value) {
+  if (menuPanel)
+    menuPanel->act(static_cast<Action>(value));
+  updateIdle();
+}
+
+void onMenuStatus(int status, int, int) {
+  menuInUse = status == GLUT_MENU_IN_USE;
+  if (menuInUse && menuPanel) {
+    Event e;
+    e.kind = Event::Kind::RightPress;
+    e.time = now();
+    e.at = menuPanel->pointer;
+    menuPanel->handle(e);
+  }
+  updateIdle();
+}
+
 // Every event may begin or end a hold, and so change whether idle passes are needed.
 void send(const Event &e) {
-  if (PanelWindow *p = current())
+  if (PanelWindow *p = current()) {
+    if (e.kind == Event::Kind::Hover || e.kind == Event::Kind::Drag ||
+        e.kind == Event::Kind::Press || e.kind == Event::Kind::Wheel)
+      p->pointer = e.at;
     p->handle(e);
+    updateMenu(*p);
+  }
   updateIdle();
 }
 
@@ -93,21 +160,30 @@ void onWindowStatus(int state) {
   if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
     send(pointerEvent(Event::Kind::Hidden, 0, 0, false));
 }
+// GLUT tells the modifiers held only within the callback that reports the key or button.
+bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
+bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 void onWheel(int, int direction, int x, int y) {
   Event e = pointerEvent(Event::Kind::Wheel, x, y, false);
   e.notches = direction > 0 ? 1 : -1;
+  e.ctrl = ctrlHeld();
   send(e);
 }
-// GLUT tells the modifiers held only within the callback that reports the key.
-bool shiftHeld() { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; }
-bool ctrlHeld() { return (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0; }
 Keystroke decodeCharacter(unsigned char key) {
   return window_system::keyOfCharacter(key, keyFromCharacter(key, shiftHeld(), ctrlHeld()));
 }
 Keystroke decodeSpecial(int key) { return keyFromGlutSpecial(key, shiftHeld(), ctrlHeld()); }
 
-void onKey(unsigned char key, int, int) { send(keyEvent(decodeCharacter(key))); }
-void onSpecial(int key, int, int) { send(keyEvent(decodeSpecial(key))); }
+// A key heard only by the window system's own connection (Shift+Tab) that came before
+// this one is done first.
+void onKey(unsigned char key, int, int) {
+  window_system::keyReported();
+  send(keyEvent(decodeCharacter(key)));
+}
+void onSpecial(int key, int, int) {
+  window_system::keyReported();
+  send(keyEvent(decodeSpecial(key)));
+}
 
 // The parent window.
 
@@ -143,8 +219,14 @@ void toFocusedBox(Keystroke key) {
     first->handle(e);
   updateIdle();
 }
-void onParentKey(unsigned char key, int, int) { toFocusedBox(decodeCharacter(key)); }
-void onParentSpecial(int key, int, int) { toFocusedBox(decodeSpecial(key)); }
+void onParentKey(unsigned char key, int, int) {
+  window_system::keyReported();
+  toFocusedBox(decodeCharacter(key));
+}
+void onParentSpecial(int key, int, int) {
+  window_system::keyReported();
+  toFocusedBox(decodeSpecial(key));
+}
 // Only a button's press is a click: GLUT reports the wheel's notches here too.
 void onParentMouse(int button, int state, int, int) {
   if (state != GLUT_DOWN ||
@@ -158,6 +240,10 @@ void onParentMouse(int button, int state, int, int) {
 }
 
 void dispatchIdle() {
+  // Another program's request for a selection, a paste's answer or a focus change is
+  // taken in at once while the program animates; when nothing has arrived this costs one
+  // look at the connection.
+  window_system::serve();
   const Ms t = now();
   for (const auto &p : PanelWindow::all())
     p->serve(t);
@@ -166,33 +252,50 @@ void dispatchIdle() {
   updateIdle(); // a released arrow may leave nothing to serve
 }
 
-// The window system beyond GLUT (window_system.h) is served from a timer, which runs only
-// while it wants serving: while a text is offered to other programs, and while an entry is
-// open, when a loss of the window's focus commits it. Otherwise nothing wakes the program.
-// Each wake costs the process a switch in and out whatever it then does (some 80 us on an
-// idle virtual machine, more on a busy one): 5 a second keep a hidden program well under a
-// thousandth of a core, and still commit an entry, or answer another program's paste,
-// within a fifth of a second.
+// The window system beyond GLUT (window_system.h) is served on every idle pass, and from a
+// timer when the program has no idle pass to give (hidden, or not animating) while it
+// wants serving: while a text is offered to other programs, a paste waits for its answer,
+// and while an entry is open, which a loss of the window's focus commits. A box focused
+// with no entry open only looks inactive after the loss: that waits for the next pass.
+// Otherwise nothing wakes the program. Each wake costs the process
+// a switch in and out whatever it then does (some 80 us on an idle virtual machine, more
+// on a busy one): 5 a second keep a hidden program well under a thousandth of a core, and
+// still commit an entry, or answer another program's paste, within a fifth of a second. A
+// paste the user waits for is looked for more often.
 constexpr unsigned windowSystemPeriod = 200; // ms
+constexpr unsigned pastePeriod = 10;         // ms, while a paste waits
 bool windowSystemTimer = false;              // one is set
 bool focusWatched = false;
 
 void updateWindowSystem();
 
-// GLUT's top-level window that holds the window.
-int topLevelOf(int window) {
-  const CurrentWindow keep(window);
-  int top = window;
-  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
-    top = parent;
-    glutSetWindow(parent);
-  }
-  return top;
-}
-
 void onFocusLost() {
   for (const auto &p : PanelWindow::all())
     p->lostFocus();
+  updateIdle();
+}
+
+void onFocusGained() {
+  for (const auto &p : PanelWindow::all())
+    p->gainedFocus();
+  updateIdle();
+}
+
+// Shift+Tab, which only the window system's own connection hears under X: the focused
+// box's, or with none the first panel's, as Tab.
+void onBackTab() {
+  Event e = keyEvent({Key::Tab, 0, true});
+  PanelWindow *target = nullptr;
+  for (const auto &p : PanelWindow::all()) {
+    if (p->behaviour().focused()) {
+      target = p.get();
+      break;
+    }
+    if (!target && !p->behaviour().spinners().empty())
+      target = p.get();
+  }
+  if (target)
+    target->handle(e);
   updateIdle();
 }
 
@@ -203,22 +306,26 @@ void onWindowSystemTimer(int) {
 }
 
 void updateWindowSystem() {
-  const PanelWindow *entry = nullptr; // a panel with an entry open
-  for (const auto &p : PanelWindow::all())
-    if (!entry && p->behaviour().entryOpen())
-      entry = p.get();
-  if ((entry != nullptr) != focusWatched) {
-    focusWatched = entry != nullptr;
-    if (entry) {
-      const CurrentWindow top(topLevelOf(entry->parent()));
-      window_system::watchFocus(true, onFocusLost);
+  const PanelWindow *focused = nullptr; // a panel with a box focused
+  bool entryOpen = false;
+  for (const auto &p : PanelWindow::all()) {
+    if (!focused && p->behaviour().focused())
+      focused = p.get();
+    entryOpen = entryOpen || p->behaviour().entryOpen();
+  }
+  if ((focused != nullptr) != focusWatched) {
+    focusWatched = focused != nullptr;
+    if (focused) {
+      const CurrentWindow top(topLevelOf(focused->parent()));
+      window_system::watchFocus(true, onFocusLost, onFocusGained);
     } else {
-      window_system::watchFocus(false, onFocusLost);
+      window_system::watchFocus(false, onFocusLost, onFocusGained);
     }
   }
-  if (!windowSystemTimer && window_system::wantsServing()) {
+  if (!windowSystemTimer && window_system::wantsServing(entryOpen)) {
     windowSystemTimer = true;
-    glutTimerFunc(windowSystemPeriod, onWindowSystemTimer, 0);
+    glutTimerFunc(window_system::pasteWaiting() ? pastePeriod : windowSystemPeriod,
+                  onWindowSystemTimer, 0);
   }
 }
 
@@ -266,6 +373,9 @@ PanelWindow &createPanel(int parentWindow, bool top) {
   {
     const CurrentWindow own(panel.window());
     wirePanelWindow();
+    window_system::watchKeys(onBackTab);
+    panel.menu = glutCreateMenu(onMenu);
+    glutMenuStatusFunc(onMenuStatus);
   }
   if (!parentWired)
     wireParent(parentWindow);

@@ -22,14 +22,16 @@ void drawVisibleText(const Spinner &s, int baseline) {
   draw::text(s.textX(), baseline, left - s.scroll(), text, first, last, draw::ink);
 }
 
-void drawSpinner(const Spinner &s, bool focused, Spinner::Part pressed, int windowHeight) {
+// In an inactive window the focused box shows no caret, and its selection grey.
+void drawSpinner(const Spinner &s, bool focused, bool active, Spinner::Part pressed,
+                 int windowHeight) {
   const int baseline = s.baseline();
   draw::text(s.x(), baseline, 0, s.label(), 0, s.label().size(), draw::ink);
 
   const int bx = s.boxX(), by = s.boxY();
   const int bw = Spinner::boxWidth, bh = Spinner::boxHeight;
   draw::fill(bx, by, bw, bh, draw::paper);
-  draw::outline(bx, by, bw, bh, focused ? draw::focus : draw::shadow);
+  draw::outline(bx, by, bw, bh, focused && active ? draw::focus : draw::shadow);
 
   draw::clip(bx + 1, by + 1, bw - 2, bh - 2, windowHeight); // inside the box's border
   const SpinnerModel &m = s.model();
@@ -38,9 +40,10 @@ void drawSpinner(const Spinner &s, bool focused, Spinner::Part pressed, int wind
   const int tx = s.textX() - s.scroll();
   if (focused && m.hasSelection())
     draw::fill(tx + font.width(text, 0, m.selectionStart()), by + 3,
-               font.width(text, m.selectionStart(), m.selectionEnd()), bh - 6, draw::selection);
+               font.width(text, m.selectionStart(), m.selectionEnd()), bh - 6,
+               active ? draw::selection : draw::inactiveSelection);
   drawVisibleText(s, baseline);
-  if (focused)
+  if (focused && active)
     draw::fill(tx + font.width(text, 0, m.caret()), by + 3, 1, bh - 6, draw::ink);
   draw::unclip();
 
@@ -62,7 +65,7 @@ void drawPanel(const PanelBehaviour &panel, int width) {
     draw::fill(x, m, 1, height - 2 * m, draw::highlight);
   }
   for (const auto &s : panel.spinners())
-    drawSpinner(*s, s.get() == panel.focused(), panel.pressed(*s), height);
+    drawSpinner(*s, s.get() == panel.focused(), panel.windowActive(), panel.pressed(*s), height);
 }
 
 } // namespace glui

@@ -15,7 +15,8 @@ namespace glui {
 
 namespace {
 std::vector<std::unique_ptr<PanelWindow>> panels;
-long redraws = 0; // of any panel, ever
+long redraws = 0;                  // of any panel, ever
+PanelWindow *pasteAsker = nullptr; // the panel that asked for the paste last
 } // namespace
 
 PanelWindow::PanelWindow(int parentWindow, bool top)
@@ -49,6 +50,10 @@ Spinner &PanelWindow::addSpinner(const std::string &label, NumberKind kind, void
   Spinner &spinner = behaviour_.addSpinner(label, kind, liveVar, id, std::move(callback));
   const CurrentWindow parent(parent_);
   dock(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+  // The window can shrink no further than keeps every box in reach. The main window's own
+  // size at start is the program's, and larger.
+  const CurrentWindow top(topLevelOf(parent_));
+  window_system::setMinimumSize(behaviour_.minimumWidth(), behaviour_.height());
   return spinner;
 }
 
@@ -78,15 +83,25 @@ void PanelWindow::serve(Ms now) { apply(behaviour_.serve(now)); }
 
 void PanelWindow::lostFocus() { apply(behaviour_.windowLostFocus()); }
 
-// A paste waits for its text from the window system, then goes in as a reaction of its
-// own; that one asks for no other paste.
+void PanelWindow::gainedFocus() { apply(behaviour_.windowGainedFocus()); }
+
+void PanelWindow::act(Action action) { apply(behaviour_.act(action)); }
+
+// A paste asks the window system for its text and returns; the text goes in as a reaction
+// of its own when it comes, which asks for no other paste.
 void PanelWindow::apply(const Reaction &reaction) {
   offerAndRedraw(reaction);
   if (reaction.paste != Paste::None) {
     const auto from = reaction.paste == Paste::Clipboard ? window_system::Selection::Clipboard
                                                          : window_system::Selection::Primary;
-    offerAndRedraw(behaviour_.paste(window_system::take(from)));
+    pasteAsker = this;
+    window_system::requestText(from, pasted);
   }
+}
+
+void PanelWindow::pasted(const std::string &text) {
+  if (pasteAsker)
+    pasteAsker->offerAndRedraw(pasteAsker->behaviour_.paste(text));
 }
 
 // The selections go through the window system at once: the text the user selected or
@@ -97,6 +112,8 @@ void PanelWindow::offerAndRedraw(const Reaction &reaction) {
     window_system::offer(Selection::Clipboard, *reaction.clipboard);
   if (reaction.primary)
     window_system::offer(Selection::Primary, *reaction.primary);
+  if (reaction.withdrawPrimary)
+    window_system::withdraw(Selection::Primary);
   if (reaction.changed && mainGfxWindow_)
     glutPostWindowRedisplay(mainGfxWindow_);
   if (reaction.changed || reaction.redraw)

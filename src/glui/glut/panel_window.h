@@ -41,8 +41,18 @@ public:
   // Events, translated from the window system's, and the passing of time.
   void handle(const Event &event);
   void serve(Ms now);
-  // The top-level window lost the keyboard focus: an entry in progress is committed.
+  // The top-level window lost the keyboard focus: an entry in progress is committed. Until
+  // it has it again, the panel is drawn inactive.
   void lostFocus();
+  void gainedFocus();
+  // An entry of the context menu chosen.
+  void act(Action action);
+
+  // The panel's context menu in GLUT, and the entries it holds now.
+  int menu = 0;
+  std::vector<Action> menuEntries;
+  bool menuAttached = false;
+  Point pointer; // where the pointer was last seen over the panel
 
   void display();
   void reshape(int width);
@@ -62,6 +72,8 @@ private:
   // All of that but the paste: the selections offered, the panel and the program's window
   // marked for redrawing.
   void offerAndRedraw(const Reaction &reaction);
+  // The text the window system fetched for the last paste asked for, by whichever panel.
+  static void pasted(const std::string &text);
 
   PanelBehaviour behaviour_;
   int window_ = 0, parent_ = 0;

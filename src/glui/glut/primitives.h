@@ -21,6 +21,7 @@ constexpr Colour highlight{0.97f, 0.97f, 0.97f};
 constexpr Colour pressed{0.70f, 0.70f, 0.70f};
 constexpr Colour focus{0.20f, 0.40f, 0.85f};
 constexpr Colour selection{0.70f, 0.80f, 1.00f};
+constexpr Colour inactiveSelection{0.82f, 0.82f, 0.82f}; // in a window not active
 
 // The widths of the panel's font (GLUT's 12-pixel Helvetica; its baseline sits 9 below
 // the top of a 12-pixel line).

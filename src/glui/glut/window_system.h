@@ -27,24 +27,45 @@ constexpr std::size_t pasteLimit = 1000;
 // window system without it (Windows has no primary selection) ignores the offer.
 void offer(Selection selection, const std::string &text);
 
-// The text the selection holds, this program's own included, as UTF-8 and at most
-// pasteLimit characters of it. Empty when there is none, the owner does not answer in time
-// (the program waits 200 ms at most) or sends it in parts, as X does with a large text.
-std::string take(Selection selection);
+// Asks for the text the selection holds, this program's own included, and returns at once:
+// the text comes through `pasted`, as UTF-8, at most pasteLimit characters of it or one more
+// when it holds more, when it arrives (from serve(), or at once where the window system
+// hands it over at once or the program owns it). Nothing comes when there is none, the
+// owner refuses, or it does not answer within 2 s. A new request replaces one waiting.
+void requestText(Selection selection, void (*pasted)(const std::string &text));
+// Whether a request waits for its answer, which serve() takes in.
+bool pasteWaiting();
 
-// While watched, a loss of the keyboard focus by the top-level window that holds GLUT's
-// current window calls `lost`: at once where the window system says so to the window
-// (Windows), or from serve() (X, where only the toolkit's own connection hears it). Focus
-// lost before the watch began is not reported.
-void watchFocus(bool watch, void (*lost)());
+// No longer offers the selection, if this program still does.
+void withdraw(Selection selection);
 
-// Does what the window system asks of the toolkit meanwhile: answers other programs'
-// requests for the text offered, and reports a focus loss.
+// While watched, a change of the keyboard focus of the top-level window that holds GLUT's
+// current window calls `lost` or `gained`: at once where the window system says so to the
+// window (Windows), or from serve() (X, where only the toolkit's own connection hears it).
+// Focus changes before the watch began are not reported.
+void watchFocus(bool watch, void (*lost)(), void (*gained)());
+
+// Hears Shift+Tab over GLUT's current window and its top-level window where GLUT does not
+// report it (X), and calls `backTab` for it from serve() or keyReported(), in its place
+// among the keys GLUT reports.
+void watchKeys(void (*backTab)());
+// GLUT reports a key: a Shift+Tab heard before it is done first.
+void keyReported();
+
+// Tells the window manager the smallest size of the top-level window that is GLUT's
+// current one, in pixels of its inside.
+void setMinimumSize(int width, int height);
+
+// Does what the window system asks of the toolkit meanwhile, without waiting for anything:
+// answers other programs' requests for the text offered, takes in a paste's answer, and
+// reports a focus change and the keys heard.
 void serve();
 
-// Whether serve() must be called, a few times a second: only while a text is offered or
-// the focus is watched, and only where the window system needs it.
-bool wantsServing();
+// Whether serve() must be called from a timer when nothing else wakes the program: only
+// while a text is offered, a paste waits, or the focus is watched and its loss matters at
+// once (an entry is open, which it commits), and only where the window system needs it. A
+// focus change that only changes the look waits for the next pass.
+bool wantsServing(bool focusLossMatters);
 
 // The keystroke a character that GLUT reported stands for, given how it decoded it from
 // the character and the modifiers held, where the window system tells more: under Windows

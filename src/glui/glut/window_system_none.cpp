@@ -1,15 +1,20 @@
 #include "window_system.h"
 
 // A window system the toolkit knows nothing of: GLUT alone, no selections shared with
-// other programs, no focus loss seen.
+// other programs, no focus change seen.
 
 namespace glui::window_system {
 
 void offer(Selection, const std::string &) {}
-std::string take(Selection) { return {}; }
-void watchFocus(bool, void (*)()) {}
+void requestText(Selection, void (*)(const std::string &)) {}
+bool pasteWaiting() { return false; }
+void withdraw(Selection) {}
+void watchFocus(bool, void (*)(), void (*)()) {}
+void watchKeys(void (*)()) {}
+void keyReported() {}
+void setMinimumSize(int, int) {}
 void serve() {}
-bool wantsServing() { return false; }
+bool wantsServing(bool) { return false; }
 
 Keystroke keyOfCharacter(unsigned char, Keystroke decoded) { return decoded; }
 

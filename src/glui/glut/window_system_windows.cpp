@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
-// Windows tells a window itself when it loses the focus, in messages that freeglut's window
-// procedure does not pass on: the top-level window's procedure is wrapped to hear them.
-// The clipboard is read and written at once, as Unicode text; Windows has no primary
-// selection. Nothing here needs serving. The same wrapping hands the window's messages to
-// the toolkit's other Windows parts (window_system_windows.h).
+// Windows tells a window itself when it loses the focus and asks it for its smallest size, in
+// messages that freeglut's window procedure does not pass on: the top-level window's
+// procedure is wrapped to hear them. Shift+Tab comes to GLUT as Tab with Shift held. The
+// clipboard is read and written at once, as Unicode text; Windows has no primary selection.
+// Nothing here needs serving. The same wrapping hands the window's messages to the
+// toolkit's other Windows parts (window_system_windows.h).
 
 namespace glui::window_system {
 
@@ -20,11 +21,26 @@ HWND watched = nullptr;
 WNDPROC glutProcedure = nullptr;
 bool watching = false;
 void (*onLost)() = nullptr;
+void (*onGained)() = nullptr;
+POINT smallest{0, 0}; // the inside's smallest size; 0: none
 MessageHandler handler = nullptr;
 
 // The window of GLUT's current one, as freeglut exposes no handle: the window its GL
 // context draws to.
 HWND currentWindow() { return WindowFromDC(wglGetCurrentDC()); }
+
+bool isGain(UINT message, WPARAM wParam) {
+  return message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE;
+}
+
+// The inside's smallest size as the window's outer one, which the message speaks of.
+void limitSize(HWND window, MINMAXINFO &info) {
+  RECT r{0, 0, smallest.x, smallest.y};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  info.ptMinTrackSize.x = r.right - r.left;
+  info.ptMinTrackSize.y = r.bottom - r.top;
+}
 
 bool isLoss(HWND window, UINT message, WPARAM wParam) {
   switch (message) {
@@ -42,10 +58,18 @@ bool isLoss(HWND window, UINT message, WPARAM wParam) {
 LRESULT CALLBACK watchingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (watching && onLost && isLoss(window, message, wParam))
     onLost();
-  if (LRESULT result = 0; handler && handler(window, message, wParam, lParam, result))
-    return result;
-  return IsWindowUnicode(window) ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
-                                 : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
+  else if (watching && onGained && isGain(message, wParam))
+    onGained();
+  if (LRESULT answer = 0; handler && handler(window, message, wParam, lParam, answer))
+    return answer;
+  LRESULT result = IsWindowUnicode(window)
+                       ? CallWindowProcW(glutProcedure, window, message, wParam, lParam)
+                       : CallWindowProcA(glutProcedure, window, message, wParam, lParam);
+  if (message == WM_GETMINMAXINFO && (smallest.x > 0 || smallest.y > 0)) {
+    limitSize(window, *reinterpret_cast<MINMAXINFO *>(lParam));
+    result = 0;
+  }
+  return result;
 }
 
 std::wstring wide(const std::string &utf8) {
@@ -75,27 +99,17 @@ WNDPROC replaceProcedure(HWND window, WNDPROC procedure) {
                                        : SetWindowLongPtrA(window, GWLP_WNDPROC, value));
 }
 
-// The first pasteLimit characters of a UTF-16 text of this many units at most, never
+// The first pasteLimit characters of a UTF-16 text of this many units at most (one more
+// when it has more, so that a paste that long is refused whole), never
 // splitting a pair of surrogates.
 std::size_t charactersLength(const wchar_t *text, std::size_t units) {
   std::size_t i = 0, characters = 0;
-  while (i < units && text[i] && characters < pasteLimit) {
+  while (i < units && text[i] && characters <= pasteLimit) {
     const bool pair = text[i] >= 0xd800 && text[i] < 0xdc00 && i + 1 < units;
     i += pair ? 2 : 1;
     ++characters;
   }
   return i;
-}
-
-// The window's procedure wrapped, and no other's: a panel in another top-level window has
-// that one wrapped instead.
-void wrap(HWND window) {
-  if (!window || window == watched)
-    return;
-  if (watched && glutProcedure)
-    replaceProcedure(watched, glutProcedure);
-  watched = window;
-  glutProcedure = replaceProcedure(window, watchingProcedure);
 }
 
 } // namespace
@@ -123,6 +137,8 @@ void offer(Selection selection, const std::string &text) {
     GlobalFree(memory);
 }
 
+namespace {
+
 std::string take(Selection selection) {
   if (selection != Selection::Clipboard || !OpenClipboard(currentWindow()))
     return {};
@@ -138,11 +154,44 @@ std::string take(Selection selection) {
   return text;
 }
 
-void watchFocus(bool watch, void (*lost)()) {
-  onLost = lost;
-  watching = watch;
-  if (!watch)
+// The window's procedure wrapped, once; a panel in another top-level window is watched
+// instead.
+void wrap(HWND window) {
+  if (!window || window == watched)
     return;
+  if (watched && glutProcedure)
+    replaceProcedure(watched, glutProcedure);
+  watched = window;
+  glutProcedure = replaceProcedure(window, watchingProcedure);
+}
+
+} // namespace
+
+void requestText(Selection selection, void (*pasted)(const std::string &)) {
+  const std::string text = take(selection);
+  if (!text.empty())
+    pasted(text);
+}
+
+bool pasteWaiting() { return false; }
+
+// Windows has no primary selection, and a clipboard stays the user's once copied.
+void withdraw(Selection) {}
+
+void watchFocus(bool watch, void (*lost)(), void (*gained)()) {
+  onLost = lost;
+  onGained = gained;
+  watching = watch;
+  if (watch)
+    wrap(currentWindow());
+}
+
+void watchKeys(void (*)()) {}
+
+void keyReported() {}
+
+void setMinimumSize(int width, int height) {
+  smallest = {width, height};
   wrap(currentWindow());
 }
 
@@ -153,7 +202,7 @@ void handleMessages(HWND window, MessageHandler messageHandler) {
 
 void serve() {}
 
-bool wantsServing() { return false; }
+bool wantsServing(bool) { return false; }
 
 // Delete arrives as character 127, as X gives it, and so does Ctrl+Backspace: with Ctrl
 // held, only the Delete key's state as the message was sent tells the two apart.

@@ -8,7 +8,7 @@ namespace glui {
 void HoldSchedule::start(Ms now) {
   *this = HoldSchedule{};
   started_ = true;
-  pressedAt_ = servedAt_ = now;
+  servedAt_ = now;
 }
 
 void HoldSchedule::stop() { *this = HoldSchedule{}; }
@@ -17,12 +17,8 @@ void HoldSchedule::setWaiting(bool waiting, Ms now) {
   if (!started_ || waiting == waiting_)
     return;
   waiting_ = waiting;
-  if (waiting) {
-    waitingSince_ = now;
-  } else {
-    pressedAt_ += now - waitingSince_;
-    servedAt_ = now;
-  }
+  if (!waiting)
+    servedAt_ = now; // the wait is no time served
 }
 
 int HoldSchedule::stepsDue(Ms now) {
@@ -30,7 +26,8 @@ int HoldSchedule::stepsDue(Ms now) {
     return 0;
   const Ms elapsed = std::min(now - servedAt_, longestPass);
   servedAt_ = now;
-  const double held = static_cast<double>(now - pressedAt_ - firstDelay) / 1000.0;
+  held_ += std::max<Ms>(elapsed, 0);
+  const double held = static_cast<double>(held_ - firstDelay) / 1000.0;
   if (held <= 0 || elapsed <= 0)
     return 0;
   const double rate = std::min(maxRate, startRate * std::pow(growth, held));

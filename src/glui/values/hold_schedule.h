@@ -11,10 +11,12 @@ using Ms = std::int64_t; // milliseconds, on any clock that only goes forward
 //
 // The press itself steps once (the caller's step). After firstDelay the hold repeats at
 // startRate steps a second, the rate multiplying by growth each second up to maxRate.
-// While the hold waits (the pointer off the arrow, or the button out of sight) its time
-// counts towards neither the delay nor the growth, so it goes on at the pace it had. A pass
-// never makes up for time the hold was not served: it takes at most the steps the current
-// rate allows in longestPass, however long ago the last pass was.
+// Only the time the hold was served counts towards the delay and the growth: while it
+// waits (the pointer off the arrow, or the button out of sight) it counts not at all, and
+// of a pass later than longestPass (the process stalled, the machine was busy) only
+// longestPass counts, so that after either it goes on at the pace it had. Nor does a pass
+// make up for time the hold was not served: it takes at most the steps the current rate
+// allows in longestPass, however long ago the last pass was.
 class HoldSchedule {
 public:
   static constexpr Ms firstDelay = 400;
@@ -33,9 +35,8 @@ public:
 
 private:
   bool started_ = false, waiting_ = false;
-  Ms pressedAt_ = 0; // moved on by each wait, so that now - pressedAt_ is the time held
+  Ms held_ = 0; // the time served since the press
   Ms servedAt_ = 0;
-  Ms waitingSince_ = 0;
   double pending_ = 0; // a fraction of a step accrued, not taken yet
 };
 

@@ -159,6 +159,10 @@ bool SpinnerModel::key(Keystroke key) {
       type(key.character);
     else if (key.character == 'a')
       selectAll();
+    else if (key.character == 'z' && !key.shift)
+      undo();
+    else if (key.character == 'z' || key.character == 'y')
+      redo();
     return false;
   case Key::Enter: {
     const bool changed = commit();
@@ -212,26 +216,92 @@ void SpinnerModel::showValue() {
   text_ = formatNumber(value_, kind_);
   caret_ = anchor_ = text_.size();
   editing_ = false;
+  endHistory();
 }
 
 void SpinnerModel::selectAll() { select(0, text_.size()); }
 
 void SpinnerModel::placeCaret(std::size_t index) {
   caret_ = anchor_ = std::min(index, text_.size());
+  typingRun_ = false;
 }
 
 void SpinnerModel::select(std::size_t anchor, std::size_t caret) {
   anchor_ = std::min(anchor, text_.size());
   caret_ = std::min(caret, text_.size());
+  typingRun_ = false;
 }
 
-void SpinnerModel::eraseSelection() {
-  if (!hasSelection())
+template <typename Edit> void SpinnerModel::edit(bool typing, Edit change) {
+  Snapshot before = snapshot();
+  change();
+  if (text_ == before.text)
     return;
-  const std::size_t from = selectionStart();
-  text_.erase(from, selectionEnd() - from);
-  caret_ = anchor_ = from;
   editing_ = true;
+  if (!(typing && typingRun_))
+    undone_.push_back(std::move(before));
+  redone_.clear();
+  typingRun_ = typing;
+}
+
+void SpinnerModel::restore(Snapshot s) {
+  text_ = std::move(s.text);
+  caret_ = s.caret;
+  anchor_ = s.anchor;
+  editing_ = s.editing;
+  typingRun_ = false;
+}
+
+bool SpinnerModel::undo() {
+  if (undone_.empty())
+    return false;
+  redone_.push_back(snapshot());
+  restore(std::move(undone_.back()));
+  undone_.pop_back();
+  return true;
+}
+
+bool SpinnerModel::redo() {
+  if (redone_.empty())
+    return false;
+  undone_.push_back(snapshot());
+  restore(std::move(redone_.back()));
+  redone_.pop_back();
+  return true;
+}
+
+void SpinnerModel::endHistory() {
+  undone_.clear();
+  redone_.clear();
+  typingRun_ = false;
+}
+
+bool SpinnerModel::canStep(int direction) const {
+  if (limits_ == Limits::Wrap)
+    return true;
+  const bool clamped = limits_ == Limits::Clamp;
+  return direction > 0 ? value_ < (clamped ? high_ : kindMax(kind_))
+                       : value_ > (clamped ? low_ : kindMin(kind_));
+}
+
+namespace {
+
+// Removes [from, to) of text, leaving both positions at from.
+void erase(std::string &text, std::size_t from, std::size_t to, std::size_t &caret,
+           std::size_t &anchor) {
+  text.erase(from, to - from);
+  caret = anchor = from;
+}
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+} // namespace
+
+void SpinnerModel::eraseSelection() {
+  edit(false, [&] {
+    if (hasSelection())
+      erase(text_, selectionStart(), selectionEnd(), caret_, anchor_);
+  });
 }
 
 bool SpinnerModel::type(char c) {
@@ -241,49 +311,78 @@ bool SpinnerModel::type(char c) {
   const std::string kept = text_.substr(0, from) + text_.substr(to);
   if (kept.size() >= maxLength || !acceptsCharacter(kept, from, c))
     return false;
-  text_ = kept;
-  text_.insert(from, 1, c);
-  caret_ = anchor_ = from + 1;
-  editing_ = true;
+  edit(true, [&] {
+    text_ = kept;
+    text_.insert(from, 1, c);
+    caret_ = anchor_ = from + 1;
+  });
   return true;
 }
 
-void SpinnerModel::insert(const std::string &text) {
-  // Typed one by one, the first character taken replaces the selection and the rest follow
-  // it; a '-' goes in only at the start, a second '.' not at all.
-  for (std::size_t i = 0; i < text.size() && i < maxPaste; ++i)
-    type(text[i]);
+bool SpinnerModel::insert(const std::string &pasted) {
+  if (pasted.size() > maxPaste)
+    return false;
+  std::size_t first = 0, last = pasted.size();
+  while (first < last && isSpace(pasted[first]))
+    ++first;
+  while (last > first && isSpace(pasted[last - 1]))
+    --last;
+  if (first == last)
+    return false;
+  // Character by character through the rule of typing, each at the place it would take:
+  // what follows the paste was already in the box, and the rule looks at the whole text.
+  const std::size_t from = selectionStart();
+  std::string text = text_.substr(0, from) + text_.substr(selectionEnd());
+  std::size_t at = from;
+  for (std::size_t i = first; i < last; ++i, ++at) {
+    const char c = pasted[i] == ',' ? '.' : pasted[i];
+    if (!acceptsCharacter(text, at, c))
+      return false;
+    text.insert(at, 1, c);
+  }
+  if (text.size() > maxLength)
+    return false;
+  edit(false, [&] {
+    text_ = std::move(text);
+    caret_ = anchor_ = at;
+  });
+  return true;
 }
 
 void SpinnerModel::backspace() {
-  if (hasSelection()) {
-    eraseSelection();
-  } else if (caret_ > 0) {
-    text_.erase(--caret_, 1);
-    anchor_ = caret_;
-    editing_ = true;
-  }
+  edit(false, [&] {
+    if (hasSelection())
+      erase(text_, selectionStart(), selectionEnd(), caret_, anchor_);
+    else if (caret_ > 0)
+      erase(text_, caret_ - 1, caret_, caret_, anchor_);
+  });
 }
 
 void SpinnerModel::deleteForward() {
-  if (hasSelection()) {
-    eraseSelection();
-  } else if (caret_ < text_.size()) {
-    text_.erase(caret_, 1);
-    editing_ = true;
-  }
+  edit(false, [&] {
+    if (hasSelection())
+      erase(text_, selectionStart(), selectionEnd(), caret_, anchor_);
+    else if (caret_ < text_.size())
+      erase(text_, caret_, caret_ + 1, caret_, anchor_);
+  });
 }
 
 void SpinnerModel::deleteToStart() {
-  if (!hasSelection())
-    anchor_ = 0;
-  eraseSelection();
+  edit(false, [&] {
+    if (hasSelection())
+      erase(text_, selectionStart(), selectionEnd(), caret_, anchor_);
+    else
+      erase(text_, 0, caret_, caret_, anchor_);
+  });
 }
 
 void SpinnerModel::deleteToEnd() {
-  if (!hasSelection())
-    anchor_ = text_.size();
-  eraseSelection();
+  edit(false, [&] {
+    if (hasSelection())
+      erase(text_, selectionStart(), selectionEnd(), caret_, anchor_);
+    else
+      erase(text_, caret_, text_.size(), caret_, anchor_);
+  });
 }
 
 void SpinnerModel::moveCaret(int by, bool extend) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keys.h"
 #include "number_text.h"
@@ -64,8 +65,20 @@ public:
   // anchor); Ctrl+Backspace deletes to the start, Ctrl+Delete to the end (or either the
   // selection, as Backspace does), Ctrl+A selects all; Up and Down step once, Page Up and
   // Page Down ten times. Other keys with Ctrl type nothing; Tab and the clipboard's keys
-  // are the panel's. Returns whether the value changed.
+  // are the panel's. Ctrl+Z undoes the last edit, Ctrl+Shift+Z and Ctrl+Y redo it.
+  // Returns whether the value changed.
   bool key(Keystroke key);
+
+  // The entry's history: each edit (a run of typing, a deletion, a cut, a paste) is undone
+  // whole, the text, caret and selection coming back as they were before it. Committing,
+  // abandoning and anything that shows the value again (a step, the program's changes) end
+  // the history: values are not edits. Each returns whether it did anything.
+  bool undo();
+  bool redo();
+  bool canUndo() const { return !undone_.empty(); }
+  bool canRedo() const { return !redone_.empty(); }
+  // Whether a step that way would change the value: not at a clamped limit.
+  bool canStep(int direction) const;
 
   // The box's text, caret and selection: the characters between the anchor and the
   // caret, which the next character typed replaces.
@@ -88,10 +101,13 @@ public:
   // A comma is taken as the decimal point, as many keyboards type it. Returns whether the
   // box took the character.
   bool type(char c);
-  // Pasted text, at the caret in place of the selection: each of its first maxPaste
-  // characters goes in as if typed, and those the box refuses are dropped. When none goes
-  // in, nothing changes, the selection included. Never commits.
-  void insert(const std::string &text);
+  // Pasted text, at the caret in place of the selection, taken whole or not at all. The
+  // white space around it is trimmed; it goes in only if the box's text with it in place is
+  // one the box could hold while typed (its own characters, a '-' only first, one decimal
+  // point; a comma is the point here too) and no longer than maxLength. A paste of more
+  // than maxPaste characters is refused whole. Refused, nothing changes, the selection
+  // included. Never commits. Returns whether it went in.
+  bool insert(const std::string &pasted);
   void eraseSelection(); // a cut; nothing without a selection
   void backspace();
   void deleteForward();
@@ -105,7 +121,7 @@ public:
 
   // Longer entries are ignored; far more digits than any number needs.
   static constexpr std::size_t maxLength = 1000;
-  static constexpr std::size_t maxPaste = 1000; // characters of a paste looked at
+  static constexpr std::size_t maxPaste = 1000; // characters of the longest paste taken
 
 private:
   // The value the spinner takes for the one wanted; stopped tells whether a limit or the
@@ -117,6 +133,19 @@ private:
   void showValue();
   void moveTo(std::size_t index, bool extend);
 
+  // The box as it was before an edit, for undo and redo.
+  struct Snapshot {
+    std::string text;
+    std::size_t caret, anchor;
+    bool editing;
+  };
+  Snapshot snapshot() const { return {text_, caret_, anchor_, editing_}; }
+  void restore(Snapshot s);
+  // Runs an edit; when it changed the text, the state before it becomes a step of the
+  // history. A run of typing, with no other change between, is one step.
+  template <typename Edit> void edit(bool typing, Edit change);
+  void endHistory();
+
   NumberKind kind_;
   void *liveVar_;
   int id_;
@@ -127,6 +156,8 @@ private:
   std::string text_;
   std::size_t caret_ = 0, anchor_ = 0;
   bool editing_ = false;
+  std::vector<Snapshot> undone_, redone_;
+  bool typingRun_ = false; // the last edit was typing, and nothing happened since
 
   struct Run {
     double start = 0;    // the value it began at
