@@ -72,6 +72,8 @@ template <typename Function> Function next(const char *name) {
 
 } // namespace
 
+// glibc declares these with reserved parameter names, which are not repeated here.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 
 int sched_setaffinity(pid_t pid, std::size_t size, const cpu_set_t *mask) {
@@ -81,14 +83,14 @@ int sched_setaffinity(pid_t pid, std::size_t size, const cpu_set_t *mask) {
 
 int pthread_setaffinity_np(pthread_t thread, std::size_t size, const cpu_set_t *mask) {
   using Set = int (*)(pthread_t, std::size_t, const cpu_set_t *);
-  static const Set real = next<Set>("pthread_setaffinity_np");
+  static const auto real = next<Set>("pthread_setaffinity_np");
   const cpu_set_t set = held(mask, size);
   return real(thread, sizeof set, &set);
 }
 
 long sysconf(int name) {
   using Query = long (*)(int);
-  static const Query real = next<Query>("sysconf");
+  static const auto real = next<Query>("sysconf");
   if (name == _SC_NPROCESSORS_ONLN || name == _SC_NPROCESSORS_CONF)
     return givenCount;
   return real(name);
@@ -98,3 +100,4 @@ int get_nprocs() { return givenCount; }
 int get_nprocs_conf() { return givenCount; }
 
 } // extern "C"
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
