@@ -260,8 +260,8 @@
   // holds. − and + hold as the toolkit's arrows do, on its own schedule.
   const call = (name, ...args) => Module.ccall(name, 'number', args.map((a) => typeof a === 'string' ? 'string' : 'number'), args);
 
-  // The settings in the address: ?velocity=10&radius=50 starts with them, read as if typed
-  // and committed (what the box refuses dropped, the limits held), and the address follows
+  // The settings in the address: ?velocity=10&radius=50 starts with them, read as if pasted
+  // and committed (a text the box could not hold ignored, the limits held), and the address follows
   // each change of them, so that a link shares what one sees. A hold's many steps make one
   // change of the address, once they rest (browsers refuse a flood of them).
   const addressNames = ['velocity', 'radius'];
@@ -295,7 +295,7 @@
       Module._entrySelect(which, backward ? end : start, backward ? start : end);
     }
     const key = (name) => call('entryKey', which, name);
-    // Typed, pasted or dropped, text goes in as typed, one character after another.
+    // Typed, pasted or dropped, text goes in whole if the box could hold it as typed.
     const type = (text) => call('entryInsert', which, text);
     const given = new URLSearchParams(location.search).get(addressNames[which]);
     if (given !== null) {
@@ -320,13 +320,22 @@
       else type(text);
       show();
     });
+    // A paste, however it is asked for (keys, the browser's menu), is taken whole or not at
+    // all, from the clipboard as the paste event carries it.
+    input.addEventListener('paste', (event) => {
+      if (!event.clipboardData) return;
+      event.preventDefault();
+      selectAsInput();
+      type(event.clipboardData.getData('text/plain'));
+      show();
+    });
     // Whatever else changed the text (a phone's keyboard composing, autofill) counts as
-    // the new text typed afresh, once a composition has ended.
+    // the new text typed afresh, a character after another, once a composition has ended.
     const retype = () => {
       const text = input.value;
       Module._entrySelect(which, 0, 1 << 30);
       key('Backspace');
-      type(text);
+      for (const character of text) type(character);
       show();
     };
     input.addEventListener('input', (event) => event.isComposing || retype());

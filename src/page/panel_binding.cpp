@@ -87,8 +87,9 @@ EMSCRIPTEN_KEEPALIVE int entryKey(int which, const char *name) {
   return -1;
 }
 
-// Text typed, pasted or dropped, in place of the selection, through the rules of typing:
-// what the box refuses is dropped, and no more than the toolkit's paste limit is looked at.
+// Text typed, pasted or dropped, in place of the selection, as the desktop's boxes take a
+// paste: whole if the box could hold the result as typed, else not at all, and never more
+// than the toolkit's paste limit.
 EMSCRIPTEN_KEEPALIVE void entryInsert(int which, const char *text) {
   entry(which).model.insert(text);
 }

@@ -274,12 +274,13 @@ describe('the page', () => {
       assert.equal((await live()).radius, 30, `"${text}" keeps the value`);
     }
 
-    // The clipboard is the browser's: what is pasted goes in through the box's rules. The
-    // text is copied from Velocity's box, as it shows (set there by hand, for the refused
-    // characters), and pasted over Radius's whole text.
+    // The clipboard is the browser's: what is pasted goes in whole, if the box could hold
+    // it as typed, or not at all, as on the desktop. The text is copied from Velocity's
+    // box, as it shows (set there by hand, for the refused characters), and pasted over
+    // Radius's whole text.
     await enter('velocity', '12.5');
     for (const [copied, pasted, why] of [['12.5', '12.5', 'pasted in place of the selection'],
-      ['a1b-2,5', '12.5', 'what the box refuses is dropped from a paste']]) {
+      ['a1b-2,5', '13', 'a paste the box could not hold is refused whole']]) {
       await page.$eval('#velocity', (e, text) => { e.value = text; }, copied);
       await page.click('#velocity', { clickCount: 3 });
       await page.keyboard.press('KeyC', { commands: ['Copy'] });
