@@ -96,16 +96,6 @@ Window xWindowOf(int glutWindow) {
   return static_cast<Window>(glXGetCurrentDrawable());
 }
 
-int topLevelOf(int window) {
-  const CurrentWindow keep(window);
-  int top = window;
-  for (int parent = glutGet(GLUT_WINDOW_PARENT); parent; parent = glutGet(GLUT_WINDOW_PARENT)) {
-    top = parent;
-    glutSetWindow(parent);
-  }
-  return top;
-}
-
 } // namespace
 
 // ---- The bridge's thread ----
