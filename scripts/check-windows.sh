@@ -9,7 +9,8 @@
 #                                     child window fix (scripts/wine/driver.sh builds it
 #                                     once per machine): it shows, an arrow click steps
 #                                     a value, a typed entry commits, Ctrl+V and Ctrl+C
-#                                     go through the clipboard, the window losing
+#                                     go through the clipboard, the context menu's
+#                                     Paste pastes it, the window losing
 #                                     the keyboard focus commits an entry, and UI
 #                                     Automation sees the focus a click gives.
 # First the download, without running it (scripts/check-windows-download.sh says what it

@@ -7,6 +7,8 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -604,11 +606,11 @@ TEST_F(Panel, AHeldArrowDoesNotMakeUpForAStopOfTheProcess) {
 // a unit of each channel: the driver may round the colour either way.
 int selectionPixels(const Capture &c, const SpinnerSpot &box, unsigned long colour) {
   const auto near = [&](unsigned long pixel) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((pixel >> shift) & 0xff) -
-                   static_cast<int>((colour >> shift) & 0xff)) > 1)
-        return false;
-    return true;
+    constexpr std::array<int, 3> shifts{0, 8, 16};
+    return std::all_of(shifts.begin(), shifts.end(), [&](int shift) {
+      return std::abs(static_cast<int>((pixel >> shift) & 0xff) -
+                      static_cast<int>((colour >> shift) & 0xff)) <= 1;
+    });
   };
   int count = 0;
   for (int y = box.top; y <= box.bottom; ++y)

@@ -79,6 +79,26 @@ TEST_F(Panel, AnEntryIsCommittedWhenTheWindowLosesTheKeyboardFocus) {
   XSync(display, False);
 }
 
+// The context menu of a box, opened by a right click into it and found on the screen: with
+// no selection and nothing to undo, its first entry is Paste, which pastes the clipboard at
+// the caret, after the box's text.
+TEST_F(Panel, TheContextMenusPasteEntryPastesTheClipboard) {
+  SelectionOwner other;
+  other.own("CLIPBOARD", "7");
+  const Window menu = openMenuOn(Radius);
+  ASSERT_NE(menu, 0u) << "a menu shown at the pointer";
+  const Geometry g = geometryOf(display, menu);
+  EXPECT_GT(g.height, 4 * 12) << "Paste, Select All and both steps at least";
+  input.click(menu, 16, 10); // inside the first entry
+  EXPECT_TRUE(showsBeside(Radius, live::shownStart(live::radius) + "7")) << "pasted at the end";
+  EXPECT_TRUE(eventually([&] {
+    XWindowAttributes a;
+    return !XGetWindowAttributes(display, menu, &a) || a.map_state != IsViewable;
+  })) << "the menu closed";
+  input.key("Return");
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius))) << "committed, clamped";
+}
+
 struct KeysCase {
   Which box;
   const char *start;             // entered and committed first

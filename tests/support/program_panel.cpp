@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "eventually.h"
 #include "x_window.h"
@@ -181,6 +182,49 @@ void ProgramPanel::clickArrow(Which which, bool up) {
 }
 
 void ProgramPanel::clickInPanel(int x, int y) { input.click(panel, x, panelTop + y); }
+
+namespace {
+
+std::vector<Window> viewableTopLevels(Display *display) {
+  std::vector<Window> shown;
+  for (Window w : childrenOf(display, DefaultRootWindow(display))) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable)
+      shown.push_back(w);
+  }
+  return shown;
+}
+
+} // namespace
+
+Window ProgramPanel::openMenuOn(Which which) {
+  const SpinnerSpot &box = spots[which];
+  const int x = box.boxX(), y = panelTop + box.boxY();
+  // The menu goes with the pointer's place as the toolkit last heard it, from a motion.
+  input.moveTo(panel, x - 1, y);
+  input.moveTo(panel, x, y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<Window> before = viewableTopLevels(display);
+  int pointerX = 0, pointerY = 0;
+  toRoot(display, panel, x, y, pointerX, pointerY);
+  input.press(3);
+  Window menu = 0;
+  eventually([&] {
+    for (Window w : viewableTopLevels(display)) {
+      if (std::find(before.begin(), before.end(), w) != before.end())
+        continue;
+      int left = 0, top = 0;
+      toRoot(display, w, 0, 0, left, top);
+      const Geometry g = geometryOf(display, w);
+      if (left <= pointerX + 2 && pointerX < left + g.width && top <= pointerY + 2 &&
+          pointerY < top + g.height)
+        menu = w;
+    }
+    return menu != 0;
+  });
+  input.release(3);
+  return menu;
+}
 
 bool ProgramPanel::sceneStill() {
   Capture last = scene();

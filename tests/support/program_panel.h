@@ -80,6 +80,10 @@ protected:
   void clickBackground();
   void clickArrow(Which which, bool up);
   void clickInPanel(int x, int y);
+  // A right press and release into the box, the pointer seen over it first, and the
+  // pop-up menu it opens as found on the screen: a top-level window newly shown at the
+  // pointer. 0 when none shows.
+  Window openMenuOn(Which which);
 
   // Waits until two pictures in a row are the same: with velocity 0 the balls stand
   // still once a frame with it has been drawn.

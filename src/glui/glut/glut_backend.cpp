@@ -57,6 +57,9 @@ const char *menuLabel(Action action) {
   return labels[static_cast<int>(action)];
 }
 
+void onMenu(int value);
+void onMenuStatus(int status, int, int);
+
 // With the panel's window current.
 void updateMenu(PanelWindow &p) {
   if (menuInUse)
@@ -71,6 +74,14 @@ void updateMenu(PanelWindow &p) {
       glutDetachMenu(GLUT_RIGHT_BUTTON);
     p.menuAttached = false;
     return;
+  }
+  // Made at the first need, once the window is on the screen: freeglut for Windows makes
+  // the menu's own window with it, and one made before the panel's window had been shown
+  // left that window drawn only in part under Wine.
+  if (!p.menu) {
+    const CurrentWindow keep(glutGetWindow());
+    p.menu = glutCreateMenu(onMenu);
+    glutMenuStatusFunc(onMenuStatus);
   }
   glutSetMenu(p.menu);
   if (wanted != p.menuEntries) {
@@ -374,8 +385,6 @@ PanelWindow &createPanel(int parentWindow, bool top) {
     const CurrentWindow own(panel.window());
     wirePanelWindow();
     window_system::watchKeys(onBackTab);
-    panel.menu = glutCreateMenu(onMenu);
-    glutMenuStatusFunc(onMenuStatus);
   }
   if (!parentWired)
     wireParent(parentWindow);
