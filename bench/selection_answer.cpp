@@ -74,18 +74,10 @@ std::vector<unsigned long> boxPixels(Display *display, Window panel, const Spinn
   return pixels;
 }
 
-// Whether the box shows what the other box does, and a caret: the caret is the one thing
-// in a box as tall as this, and is left out. The panel's boxes are of one size.
+// Whether the box shows what the other box does, and a caret, which is left out. The
+// panel's boxes are of one size.
 bool showsAsOtherBox(Capture c, const SpinnerSpot &box, const SpinnerSpot &other) {
-  constexpr int caretHeight = 12;
-  for (int x = box.left; x <= box.right; ++x) {
-    int dark = 0;
-    for (int y = box.top; y <= box.bottom; ++y)
-      dark += c.at(x, y) == 0;
-    if (dark >= caretHeight)
-      for (int y = box.top; y <= box.bottom; ++y)
-        c.pixels[static_cast<size_t>(y) * c.width + x] = 0xffffff;
-  }
+  eraseCaret(c, box);
   if (box.right - box.left != other.right - other.left ||
       box.bottom - box.top != other.bottom - other.top)
     return false;
@@ -124,8 +116,8 @@ int pasteIntoSecondCopy(Display *display, Window first, const std::vector<Spinne
   const Geometry g = geometryOf(display, first);
   input.click(first, g.width / 2, g.height / 3);
   XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::optional<std::string> copied = selectionText("CLIPBOARD");
+  std::optional<std::string> copied;
+  eventually([&] { return (copied = selectionText("CLIPBOARD")).has_value(); });
   if (!copied) {
     std::fprintf(stderr, "the first copy offers no clipboard\n");
     return 1;
@@ -146,7 +138,6 @@ int pasteIntoSecondCopy(Display *display, Window first, const std::vector<Spinne
       secondSpots = spinnersOf(display, windows.front(), panel);
     return secondSpots.size() >= 2;
   });
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   if (secondSpots.empty()) {
     std::fprintf(stderr, "the second copy shows no panel with spinners\n");
     return 1;
@@ -214,9 +205,9 @@ int main(int argc, char **argv) {
     return 1;
   }
   const Window window = windows.front();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   Window panel = 0;
-  const std::vector<SpinnerSpot> spots = spinnersOf(display, window, panel);
+  std::vector<SpinnerSpot> spots;
+  eventually([&] { return (spots = spinnersOf(display, window, panel)).size() >= 2; });
   if (spots.size() < 2) {
     std::fprintf(stderr, "no panel with spinners found\n");
     return 1;
@@ -229,8 +220,7 @@ int main(int argc, char **argv) {
   const Geometry g = geometryOf(display, window);
   input.click(window, g.width / 2, g.height / 3);
   XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  if (selectionOwner(display, "PRIMARY") == None) {
+  if (!eventually([&] { return selectionOwner(display, "PRIMARY") != None; })) {
     std::fprintf(stderr, "the program owns no primary selection\n");
     return 1;
   }

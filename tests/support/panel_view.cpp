@@ -126,3 +126,15 @@ bool boxShows(const Capture &panel, const SpinnerSpot &box, const std::string &t
         "the box shows\n" + shown.picture() + "instead of \"" + text + "\":\n" + expected.picture();
   return false;
 }
+
+void eraseCaret(Capture &panel, const SpinnerSpot &box) {
+  constexpr int caretHeight = 12;
+  for (int x = box.left; x <= box.right && panel.height > box.bottom; ++x) {
+    int black = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      black += panel.at(x, y) == 0;
+    if (black >= caretHeight)
+      for (int y = box.top; y <= box.bottom; ++y)
+        panel.pixels[static_cast<size_t>(y) * panel.width + x] = 0xffffff;
+  }
+}

@@ -21,6 +21,10 @@ struct SpinnerSpot {
 // The spinners' boxes, left to right.
 std::vector<SpinnerSpot> findSpinners(const Capture &panel);
 
+// Paints the box's caret, if it shows one, over in white: the caret is the one black thing
+// in a box that stands as tall as it does, so the text is left whole.
+void eraseCaret(Capture &panel, const SpinnerSpot &box);
+
 // Whether the box shows exactly this text, drawn in the panel's font; if not, why is put
 // in the message as pictures of both. Opens a small GLUT window of the test's own, away
 // from the program's, to draw the text for comparison.

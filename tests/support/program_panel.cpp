@@ -122,19 +122,10 @@ testing::AssertionResult ProgramPanel::shows(Which which, const std::string &tex
 
 testing::AssertionResult ProgramPanel::showsBeside(Which which, const std::string &text,
                                                    std::chrono::milliseconds limit) {
-  // The caret is the one thing in a box as tall as this; the characters are shorter.
-  constexpr int caretHeight = 12;
   const SpinnerSpot &box = spots[which];
   const auto withoutCaret = [&] {
     Capture c = panelPicture();
-    for (int x = box.left; x <= box.right && c.height > box.bottom; ++x) {
-      int dark = 0;
-      for (int y = box.top; y <= box.bottom; ++y)
-        dark += c.at(x, y) == 0;
-      if (dark >= caretHeight)
-        for (int y = box.top; y <= box.bottom; ++y)
-          c.pixels[static_cast<size_t>(y) * c.width + x] = 0xffffff;
-    }
+    eraseCaret(c, box);
     return c;
   };
   std::string message;
