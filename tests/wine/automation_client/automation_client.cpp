@@ -124,5 +124,8 @@ int main() {
   }
   nodeRelease(top);
   std::fflush(stdout);
+  // Ended at once, without the libraries' detaching: under Wine on a busy machine
+  // UIAutomationCore's teardown has been seen to hang after everything was printed.
+  TerminateProcess(GetCurrentProcess(), children > 0 ? 0 : 1);
   return children > 0 ? 0 : 1;
 }
