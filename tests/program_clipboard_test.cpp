@@ -418,6 +418,15 @@ protected:
         30s, 500ms);
   }
 
+  bool hasFocus(Window w) {
+    return eventually([&] {
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(display, &focus, &revert);
+      return focus == w;
+    });
+  }
+
   Window parentOf(Window w) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -461,6 +470,9 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
       other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 200, 200, 0, 0, 0);
       XMapWindow(display, other);
       XSync(display, False);
+      // Shown and given the focus before the window is clicked back below, as a user sees
+      // it, not later on a busy machine: the focus then comes back while no box is focused.
+      ASSERT_TRUE(hasFocus(other)) << "the other window was shown and given the focus";
     }
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
@@ -475,7 +487,8 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
       return still;
     }));
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
-    ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }));
+    ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }))
+        << "the box shows the click";
     emptyBox(c.box);
     input.type(c.typed);
     ASSERT_TRUE(showsBeside(c.box, c.typed)) << "the keys reach the window";
@@ -505,12 +518,7 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
       input.key("Tab");
       std::this_thread::sleep_for(100ms);
       input.keyUp("Alt_L");
-      ASSERT_TRUE(eventually([&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display, &focus, &revert);
-        return focus == other;
-      })) << "the other window has the focus";
+      ASSERT_TRUE(hasFocus(other)) << "the other window has the focus";
       EXPECT_TRUE(holds(c.box, c.value));
       break;
     case AwayBy::ShowDesktop:

@@ -389,6 +389,35 @@ Window topLevelOf(Display *display, Window window) {
   }
 }
 
+// Whether the keys go to the watched window: it or a window inside it has the focus, or
+// the focus follows the pointer (PointerRoot) and the pointer is over it.
+bool holdsFocus(Connection &c) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(c.display, &focus, &revert);
+  if (focus == PointerRoot) {
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XWindowAttributes a;
+    return XQueryPointer(c.display, c.watched, &root, &child, &rootX, &rootY, &x, &y, &buttons) &&
+           XGetWindowAttributes(c.display, c.watched, &a) && x >= 0 && y >= 0 && x < a.width &&
+           y < a.height;
+  }
+  for (Window w = focus; w != None;) {
+    if (w == c.watched)
+      return true;
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(c.display, w, &root, &parent, &children, &count))
+      return false;
+    if (children)
+      XFree(children);
+    w = parent == root ? None : parent;
+  }
+  return false;
+}
+
 } // namespace
 
 void offer(Selection selection, const std::string &text) {
@@ -490,6 +519,9 @@ void watchFocus(bool watch, void (*lost)(), void (*gained)()) {
     c->watched = window;
     XSelectInput(c->display, window, maskOf(*c, window));
     handleEvents(*c); // what happened before the watch began is past
+    // but not where it left the focus: it may have come back while nobody watched.
+    if (holdsFocus(*c) && onGained)
+      onGained();
   }
   if (was != None && was != c->watched)
     XSelectInput(c->display, was, maskOf(*c, was));
