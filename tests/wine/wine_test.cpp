@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -135,20 +139,48 @@ TEST_F(Scene, EndsWithStatusZeroWhenTheWindowIsClosed) {
 // held by its own tests.
 using Automation = UnderWine;
 
-// The client's output, its lines ended as on Linux, and its status; -1 when it could not
-// be run.
-std::pair<std::string, int> runClient(const std::string &client) {
-  const std::string command = "timeout 60 wine '" + client + "' 2>/dev/null";
-  FILE *out = popen(command.c_str(), "r");
-  if (!out)
-    return {"", -1};
+// What the client prints of the two spinners; 50016 is UI Automation's control type Spinner.
+const char *const noneFocused = "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\nend\n";
+const char *const velocityFocused = "50016\tVelocity:\t1\t1\n50016\tRadius:\t1\t0\nend\n";
+
+// The client's output, its lines ended as on Linux, up to the line "end" it prints once it
+// has described every child, or all of it should the client stop or a minute pass first.
+// The client is then ended whatever it does: the test asks what it printed, not how Wine
+// takes it down, which on a busy machine has been seen to hang.
+std::string runClient(const std::string &client) {
+  int out[2];
+  if (pipe(out) != 0)
+    return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0); // with the Wine processes it starts, ended together below
+    dup2(out[1], STDOUT_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    close(out[0]);
+    execlp("wine", "wine", client.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
   std::string text;
-  std::array<char, 256> chunk{};
-  while (std::fgets(chunk.data(), chunk.size(), out))
-    text += chunk.data();
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // Windows' line ends
-  const int status = pclose(out);
-  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (text.find("end\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{out[0], POLLIN, 0};
+    if (poll(&ready, 1, 500) <= 0)
+      continue;
+    std::array<char, 256> chunk{};
+    const ssize_t got = read(out[0], chunk.data(), chunk.size());
+    if (got <= 0)
+      break;
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // Windows' line ends
+  }
+  close(out[0]);
+  if (pid > 0) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return text;
 }
 
 TEST_F(Automation, AClientFindsBothSpinnersByNameAndControlTypeThroughTheWindow) {
@@ -156,10 +188,7 @@ TEST_F(Automation, AClientFindsBothSpinnersByNameAndControlTypeThroughTheWindow)
   ASSERT_TRUE(client && *client) << "TAVREL_AUTOMATION_CLIENT names the client's .exe";
   ASSERT_TRUE(eventually([&] { return ballPixels(capture(display, window))[0] > 0; }))
       << "the program draws";
-  const std::pair<std::string, int> answer = runClient(client);
-  // 50016 is UI Automation's control type Spinner.
-  EXPECT_EQ(answer.first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
-  EXPECT_EQ(answer.second, 0);
+  EXPECT_EQ(runClient(client), noneFocused);
   const Capture after = capture(display, window);
   EXPECT_TRUE(eventually([&] { return capture(display, window).pixels != after.pixels; }))
       << "the program goes on drawing once it has answered";
@@ -181,14 +210,13 @@ protected:
 TEST_F(Panel, UIAutomationSeesTheFocusAClickGivesAndThePanelGoesOn) {
   const char *client = std::getenv("TAVREL_AUTOMATION_CLIENT");
   ASSERT_TRUE(client && *client) << "TAVREL_AUTOMATION_CLIENT names the client's .exe";
-  EXPECT_EQ(runClient(client).first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
+  EXPECT_EQ(runClient(client), noneFocused);
   selectAllIn(Velocity);
-  EXPECT_TRUE(eventually([&] {
-    return runClient(client).first == "50016\tVelocity:\t1\t1\n50016\tRadius:\t1\t0\n";
-  })) << "Velocity focused";
+  EXPECT_TRUE(eventually([&] { return runClient(client) == velocityFocused; }))
+      << "Velocity focused";
   enter(Radius, "7");
   EXPECT_TRUE(shows(Radius, "7"));
-  EXPECT_EQ(runClient(client).first, "50016\tVelocity:\t1\t0\n50016\tRadius:\t1\t0\n");
+  EXPECT_EQ(runClient(client), noneFocused);
 }
 
 // The Linux build's tests commit a whole table of entries; one shows that the Windows

@@ -2,7 +2,7 @@
 // the window titled "Tavrel Balls", asks its element for its children through
 // WM_GETOBJECT and navigation, as a screen reader does, and prints one line for each, its
 // control type's id, its name, whether it takes the keyboard focus and whether it has it
-// (1 or 0), apart by tabs.
+// (1 or 0), apart by tabs, then the line "end" once the window has answered.
 // It ends with status 0 when the window answered, 1 when it is not found or answered
 // nothing, 2 when UIAutomationCore.dll lacks a call. Only what Wine's UI Automation
 // answers is asked: no patterns, values or extents.
@@ -122,10 +122,11 @@ int main() {
     nodeRelease(child);
     child = next;
   }
-  nodeRelease(top);
+  // The window's own node is not released, nor are the libraries left to detach: under
+  // Wine on a busy machine releasing it has been seen to hang for good, after every child
+  // was described and released. The process ends at once instead.
+  std::printf("end\n");
   std::fflush(stdout);
-  // Ended at once, without the libraries' detaching: under Wine on a busy machine
-  // UIAutomationCore's teardown has been seen to hang after everything was printed.
   TerminateProcess(GetCurrentProcess(), children > 0 ? 0 : 1);
   return children > 0 ? 0 : 1;
 }
