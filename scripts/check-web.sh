@@ -4,7 +4,7 @@
 # against the reference frames in tests/pictures, 60 steps a second at 30, 60 and 120
 # frames a second on a display the test drives, a drawing buffer of the screen's pixels,
 # the layout on phones, laptops and zoomed windows, the entries, − and + and the wheel
-# against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost WebGL
+# against the toolkit's behaviour, pause and reduced motion, pause and the focus ring in forced colours, fullscreen, a lost WebGL
 # context, no frames while hidden, nothing on the console, everything read in a landmark,
 # the settings in the address, dark colours, the shared link's card, a start offline,
 # and a plain message in the picture's place, in a live region, while it loads, when it is

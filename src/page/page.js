@@ -216,6 +216,7 @@
     paused = now;
     pauseButton.querySelector('span').textContent = paused ? 'Play' : 'Pause';
     pauseButton.querySelector('path').setAttribute('d', paused ? playIcon : pauseIcon);
+    pauseButton.classList.toggle('paused', paused);
     schedule();
   }
   // Space and K pause and play, as in video players, wherever the focus is but in an entry

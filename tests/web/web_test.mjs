@@ -23,7 +23,7 @@ import { pathToFileURL } from 'node:url';
 import { TimeoutError } from 'puppeteer-core';
 import { serve } from '../../scripts/web/serve.mjs';
 import { launchChromium, root, servePage, webDir } from './browser.mjs';
-import { readPng } from './png.mjs';
+import { decodePng, readPng } from './png.mjs';
 import { blank, coloured, compare, hardEdges } from './pixels.mjs';
 
 // Long enough for SwiftShader drawing on two busy cores to do what a test asks of it, and
@@ -794,6 +794,59 @@ describe('the page', () => {
     assert.ok(light.equals((await canvasShot(page)).picture), 'the picture as in light colours');
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
     assert.ok(luminance((await colours()).page) > 0.9, 'light again');
+  });
+
+  test('in forced colours, shows paused apart from playing by more than a border, and its focus ring', async () => {
+    const client = await page.createCDPSession();
+    // The area around Pause, 6 pixels beyond its box on each side (where the focus ring
+    // goes), as rows of RGB; and which pixels of it lie inside the box, inset by its border,
+    // and which in the ring's band outside it.
+    const margin = 6;
+    const around = async () => {
+      const r = await page.$eval('#pause', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+      const clip = { x: Math.round(r[0]) - margin, y: Math.round(r[1]) - margin,
+        width: Math.round(r[2]) + 2 * margin, height: Math.round(r[3]) + 2 * margin };
+      return decodePng(await page.screenshot({ type: 'png', clip, captureBeyondViewport: false }));
+    };
+    const share = (a, b, where) => {
+      let inside = 0, differing = 0;
+      for (let y = 0; y < a.height; ++y) {
+        for (let x = 0; x < a.width; ++x) {
+          const fromEdge = Math.min(x, y, a.width - 1 - x, a.height - 1 - y);
+          if (!where(fromEdge)) continue;
+          const k = 3 * (y * a.width + x);
+          ++inside;
+          if (Math.max(...[0, 1, 2].map((c) => Math.abs(a.rgb[k + c] - b.rgb[k + c]))) > 40) ++differing;
+        }
+      }
+      return differing / inside;
+    };
+    const inBox = (fromEdge) => fromEdge >= margin + 3; // the button's face, within its border
+    const inRing = (fromEdge) => fromEdge >= 1 && fromEdge < margin; // outside the box
+    try {
+      await client.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours emulated');
+      await blur();
+      const playing = await around();
+      await page.click('#pause');
+      await blur();
+      assert.equal((await pauseSays(page)).text, 'Play');
+      const paused = await around();
+      const face = share(playing, paused, inBox);
+      assert.ok(face > 0.5, `paused and playing differ in ${(100 * face).toFixed(0)} % of the button's face, not just its word and border`);
+      await page.focus('#radius');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), 'pause');
+      const ring = share(paused, await around(), inRing);
+      assert.ok(ring > 0.5, `the focus ring shows in ${(100 * ring).toFixed(0)} % of the band around the button`);
+      await page.keyboard.press('Space');
+      await blur();
+      assert.equal((await pauseSays(page)).text, 'Pause');
+      assert.ok(share(playing, await around(), inBox) < 0.05, 'playing again looks as it did');
+    } finally {
+      await client.send('Emulation.setEmulatedMedia', { features: [] });
+      await client.detach();
+    }
   });
 
   test('starts with the settings the address gives, clamped, and the address follows each change', async () => {
