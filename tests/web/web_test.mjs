@@ -76,6 +76,26 @@ const waitFrames = async (page, count) => {
   if ((await frames(page)) < from + count) throw new Error(`${what} did not come: the page asked for none for 2 s`);
 };
 const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
+const drawnIn = (page) => page.evaluate(() => window.tavrelBalls.where);
+// The picture's WebGL context lost or restored (loseContext, restoreContext) where it is:
+// on the page's canvas, or on the one its worker holds.
+async function contextCall(page, name) {
+  const [worker] = page.workers();
+  const where = (await drawnIn(page)) === 'main' ? page : worker;
+  assert.ok(where, 'the scene\'s worker');
+  await where.evaluate((call) => {
+    const canvas = self.tavrelScene ? self.tavrelScene.canvas : document.getElementById('scene');
+    self.losing = self.losing || canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    self.losing[call]();
+  }, name);
+}
+// The scene's worker given a browser's faults before it starts, by the script it loads:
+// the page asks for its script, the worker for the same again (initiated by no parser).
+const isWorkerScript = (request) => request.resourceType() === 'script' && request.initiator() && request.initiator().type !== 'parser';
+const workerWith = (fault) => (request) => request.respond({
+  status: 200, contentType: 'text/javascript', body: `${fault}\n${readFileSync(join(webDir, scriptName), 'utf8')}`,
+});
+const noWorkerWebGL = 'OffscreenCanvas.prototype.getContext = () => null;';
 // A screenshot of what shows, without the resize a capture beyond the viewport makes.
 const shot = async (page, selector, options = {}) =>
   (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
@@ -732,15 +752,17 @@ describe('the page', () => {
     assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
   });
 
-  test('survives a lost WebGL context: says so, draws nothing, and goes on where the balls stood', async () => {
+  for (const where of ['worker', 'main']) test(`survives a lost WebGL context in the ${where === 'main' ? 'page' : where}: says so, draws nothing, and goes on where the balls stood`, async () => {
+    if (where === 'main') {
+      await page.goto(`${site.url}?draw=main`);
+      await running(page);
+    }
+    assert.equal(await drawnIn(page), where);
     await enter('velocity', '0');
     await blur();
     await waitFrames(page, 2);
     const before = (await canvasShot(page)).picture;
-    await page.evaluate(() => {
-      window.loseContext = document.getElementById('scene').getContext('webgl').getExtension('WEBGL_lose_context');
-      window.loseContext.loseContext();
-    });
+    await contextCall(page, 'loseContext');
     await waitFor(page, 'the message that the picture is gone', () => !document.getElementById('status').hidden);
     const gone = await page.$eval('#status', (e) => e.textContent);
     assert.match(gone, /picture is gone for now/);
@@ -752,7 +774,7 @@ describe('the page', () => {
     assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
 
     const stillsAt = await stills(page);
-    await page.evaluate(() => window.loseContext.restoreContext());
+    await contextCall(page, 'restoreContext');
     await waitFor(page, 'the picture back with the context',
       (n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, stillsAt);
     await waitFrames(page, 3);
@@ -897,39 +919,42 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
   }
 });
 
-describe('the balls\' clock', () => {
-  // The page on a display of the test's own: an animation frame comes only when the test
-  // shows one, with the time it gives, so that the rate is exact on any machine.
-  async function onOwnDisplay(url = site.url) {
-    const page = await newTab();
-    await page.evaluateOnNewDocument(() => {
-      const waiting = new Map();
-      let next = 1, now = 1000;
-      window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
-      window.cancelAnimationFrame = (id) => waiting.delete(id);
-      // Shows the frames: each after the given ms; what each one left in the hooks.
-      window.display = (count, ms) => {
-        const seen = [];
-        for (let k = 0; k < count; ++k) {
-          now += ms;
-          const due = [...waiting.values()];
-          waiting.clear();
-          for (const callback of due) callback(now);
-          seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
-        }
-        return seen;
-      };
-    });
-    await page.goto(url);
-    // Polled on a timer: the page's animation frames are the test's now.
-    try {
-      await page.waitForFunction(() => window.tavrelBalls, { timeout: patience, polling: 50 });
-    } catch (error) {
-      await page.close();
-      throw error instanceof TimeoutError ? new Error('the page\'s start did not come within 15 s') : error;
-    }
-    return page;
+// The page on a display of the test's own: an animation frame comes only when the test
+// shows one, with the time it gives, so that the rate is exact on any machine.
+async function onOwnDisplay(url = site.url) {
+  const page = await newTab();
+  await page.evaluateOnNewDocument(() => {
+    const waiting = new Map();
+    let next = 1, now = 1000;
+    window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
+    window.cancelAnimationFrame = (id) => waiting.delete(id);
+    // Shows the frames: each after the given ms, once the last is drawn (by the page's
+    // worker, which answers in its own time); what each one left in the hooks.
+    window.display = async (count, ms) => {
+      const seen = [];
+      for (let k = 0; k < count; ++k) {
+        now += ms;
+        const due = [...waiting.values()];
+        waiting.clear();
+        for (const callback of due) callback(now);
+        await window.tavrelBalls.settled();
+        seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
+      }
+      return seen;
+    };
+  });
+  await page.goto(url);
+  // Polled on a timer: the page's animation frames are the test's now.
+  try {
+    await page.waitForFunction(() => window.tavrelBalls, { timeout: patience, polling: 50 });
+  } catch (error) {
+    await page.close();
+    throw error instanceof TimeoutError ? new Error('the page\'s start did not come within 15 s') : error;
   }
+  return page;
+}
+
+describe('the balls\' clock', () => {
 
   test('steps 60 times a second at 30, 60 and 120 frames a second, a frame owing none not drawn anew', async () => {
     for (const rate of [30, 60, 120]) {
@@ -988,6 +1013,90 @@ describe('the balls\' clock', () => {
   });
 });
 
+// Both ways to draw: the scene's worker where the browser can draw WebGL from one, the
+// page's main thread where it cannot, or when the address asks (?draw=main).
+describe('where it draws', () => {
+  // The pictures after steps 1, 200 and 1000, on the test's display at 20 frames a second
+  // (three steps a frame), so that a thousand steps take seconds.
+  async function keptPictures(url) {
+    const page = await onOwnDisplay(url);
+    try {
+      await page.evaluate(() => window.display(340, 50));
+      assert.equal(await steps(page), 1000, 'stopped at step 1000');
+      const where = await drawnIn(page);
+      const pictures = {};
+      for (const n of [1, 200, 1000]) {
+        pictures[n] = Buffer.from(await page.evaluate((k) => {
+          const p = window.tavrelBalls.kept[k];
+          let text = '';
+          for (let i = 0; i < p.length; i += 0x8000) text += String.fromCharCode(...p.subarray(i, i + 0x8000));
+          return btoa(text);
+        }, n), 'base64');
+      }
+      if (where === 'main') for (const n of [1, 200, 1000]) await matchesDesktop(page, n);
+      return { where, pictures };
+    } finally {
+      await page.close();
+    }
+  }
+
+  test('the worker\'s pictures after steps 1, 200 and 1000 are the main thread\'s, pixel for pixel', async () => {
+    // One after the other: a tab behind another draws nothing.
+    const worker = await keptPictures(`${site.url}?frames=1,200,1000`);
+    const main = await keptPictures(`${site.url}?frames=1,200,1000&draw=main`);
+    assert.deepEqual([worker.where, main.where], ['worker', 'main']);
+    for (const n of [1, 200, 1000]) {
+      assert.equal(worker.pictures[n].length, 800 * 600 * 4, `step ${n}: 800 by 600`);
+      assert.ok(worker.pictures[n].equals(main.pictures[n]), `step ${n}: the worker's picture is the main thread's`);
+    }
+    assert.ok(!worker.pictures[1].equals(worker.pictures[200]), 'and the balls moved between');
+  });
+
+  // Draws on the page, its balls moving and its settings reaching them.
+  async function drawsOnThePage(page, name) {
+    await running(page);
+    assert.equal(await drawnIn(page), 'main', `${name}: drawn on the page`);
+    const from = await steps(page);
+    await waitFor(page, `${name}: frames on the page`, (n) => window.tavrelBalls.steps > n + 5, from);
+    assert.ok((await canvasShot(page)).coloured > 0, `${name}: the balls show`);
+  }
+
+  test('draws on the page\'s main thread where a worker cannot: no canvas to hand over, no WebGL in a worker, or asked', async () => {
+    const page = await newTab();
+    try {
+      await page.goto(site.url);
+      await running(page);
+      assert.equal(await drawnIn(page), 'worker', 'in a worker where the browser can');
+      assert.equal(page.workers().length, 1, 'one worker');
+      await page.goto(`${site.url}?draw=main`);
+      await drawsOnThePage(page, '?draw=main');
+      assert.equal(page.workers().length, 0, 'no worker when asked to draw on the page');
+    } finally {
+      await page.close();
+    }
+    const older = await newTab();
+    try {
+      await older.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+      await older.goto(site.url);
+      await drawsOnThePage(older, 'no transferControlToOffscreen');
+    } finally {
+      await older.close();
+    }
+    const visited = await newTab();
+    try {
+      await visited.setRequestInterception(true);
+      visited.on('request', (r) => (isWorkerScript(r) ? workerWith(noWorkerWebGL)(r) : r.continue()));
+      const messages = [];
+      visited.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+      await visited.goto(site.url);
+      await drawsOnThePage(visited, 'a worker without WebGL');
+      assert.deepEqual(messages, [], 'and says nothing');
+    } finally {
+      await visited.close();
+    }
+  });
+});
+
 // The page's own files, as the build names them.
 const built = readdirSync(webDir);
 const scriptName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(f));
@@ -998,7 +1107,7 @@ describe('where it cannot run, or not yet', () => {
   async function visit(answer = {}, url = site.url, prepare = async () => {}, waitUntil = 'load') {
     const page = await newTab();
     page.setDefaultNavigationTimeout(patience);
-    const requests = [], messages = [];
+    const requests = [], workerRequests = [], messages = [];
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
     await prepare(page);
@@ -1006,14 +1115,15 @@ describe('where it cannot run, or not yet', () => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
         const name = new URL(request.url()).pathname.slice(1);
-        requests.push(name);
-        const respond = answer[name.endsWith('.wasm') ? 'program' : name.endsWith('.js') ? 'script' : 'other'];
+        const worker = isWorkerScript(request);
+        (worker ? workerRequests : requests).push(name);
+        const respond = answer[worker ? 'worker' : name.endsWith('.wasm') ? 'program' : name.endsWith('.js') ? 'script' : 'other'];
         if (respond) respond(request);
         else request.continue();
       });
     }
     await page.goto(url, { waitUntil });
-    return { page, requests, messages };
+    return { page, requests, workerRequests, messages };
   }
 
   // What the visitor sees: the message in the picture's place, no picture (for a screen
@@ -1103,6 +1213,9 @@ describe('where it cannot run, or not yet', () => {
     try {
       await running(visited.page);
       assert.deepEqual(visited.requests.filter((r) => /\.(js|wasm)$/.test(r)).sort(), [programName, scriptName].sort(), 'each once');
+      // Its worker asks for the script again (from the browser's cache, which the test's
+      // interception turns off), and is handed the program the page compiled.
+      assert.deepEqual(visited.workerRequests, [scriptName], 'the scene\'s worker: the script once, not the program');
       assert.deepEqual(visited.messages, []);
     } finally {
       await visited.page.close();
@@ -1145,9 +1258,9 @@ describe('where it cannot run, or not yet', () => {
   });
 
   test('says plainly when its start fails', async () => {
-    const visited = await visit({}, site.url, (page) => page.evaluateOnNewDocument(() => {
-      HTMLCanvasElement.prototype.getContext = () => { throw new Error('a graphics driver that fails'); };
-    }));
+    const fails = () => { throw new Error('a graphics driver that fails'); };
+    const visited = await visit({ worker: workerWith(`OffscreenCanvas.prototype.getContext = ${fails};`) }, site.url,
+      (page) => page.evaluateOnNewDocument((f) => { HTMLCanvasElement.prototype.getContext = eval(f); }, String(fails)));
     try {
       await saysPlainly(visited, /could not start: something went wrong while it was setting up/, 'start-fails');
     } finally {
@@ -1159,9 +1272,17 @@ describe('where it cannot run, or not yet', () => {
     const without = await launchChromium(['--disable-webgl']);
     try {
       const page = await without.newPage();
+      await page.setBypassServiceWorker(true);
       const requests = [];
       // The page's own requests; the offline worker's first fill of its cache is its own.
-      page.on('request', (r) => r.frame() && requests.push(r.url()));
+      // Chromium told to have no WebGL still gives it to a worker's canvas: the worker is
+      // told to have none either.
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (isWorkerScript(r)) return workerWith(noWorkerWebGL)(r);
+        if (r.frame()) requests.push(r.url());
+        return r.continue();
+      });
       await page.goto(site.url);
       await saysPlainly({ page, requests }, /needs WebGL, which this browser does not offer/, 'no-webgl');
     } finally {
@@ -1243,6 +1364,7 @@ test('once seen, starts again offline, from the files its worker keeps', async (
     await page.reload();
     await running(page);
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, 'the picture, not a message');
+    assert.equal(await drawnIn(page), 'worker', 'drawn by its worker, whose script the cache gives too');
     assert.deepEqual(messages.filter((m) => !m.includes('Failed to load resource')), []);
   } finally {
     await offline.close();
