@@ -169,7 +169,9 @@
     };
     const scene = {
       where: 'worker',
-      busy: () => inFlight > 0,
+      // One frame may wait while another is drawn: each picture then meets the display's
+      // next frame. More than that is a worker that falls behind, and the clock holds.
+      busy: () => inFlight > 1,
       settled: () => new Promise((done) => {
         waiting.push(done);
         settle();
@@ -191,7 +193,7 @@
           if (!started) worker.terminate();
           resolve(started ? scene : null);
         } else if (data.drawn !== undefined) {
-          --inFlight;
+          inFlight -= data.answered;
           drawn(data.drawn, data.pixels);
           settle();
         } else if (data.lost) {

@@ -65,16 +65,37 @@
       [canvas.width, canvas.height] = data.resize;
       Module._resizeScene(canvas.width, canvas.height);
     } else if (data.draw !== undefined) {
-      Module._setLiveSettings(data.velocity, data.radius);
-      if (data.draw === 0) {
-        Module._drawStillFrame();
-      } else {
-        for (let k = 1; k < data.draw; ++k) Module._stepScene();
-        Module._drawNextFrame();
-      }
-      // Read before the frame goes to the screen, which clears the drawing buffer.
-      const pixels = data.keep ? readPixels() : null;
-      answer({ drawn: data.draw, pixels }, pixels ? [pixels.buffer] : []);
+      asked.push(data);
+      if (!paced) drawAsked();
+      else if (!frameAsked) frameAsked = requestAnimationFrame(drawAsked);
     }
   };
+
+  // The frames asked for are drawn when the canvas can show one (the worker's animation
+  // frame, where it has them), so that each picture meets the display's next frame rather
+  // than landing between two. Those asked for since the last are one picture, the steps of
+  // all taken and the last drawn, but for one whose pixels are kept, which ends a picture.
+  const asked = [];
+  const paced = typeof requestAnimationFrame === 'function';
+  let frameAsked = 0;
+  function drawAsked() {
+    frameAsked = 0;
+    let taking = 0;
+    while (taking < asked.length && !asked[taking].keep) ++taking;
+    const these = asked.splice(0, Math.min(taking + 1, asked.length));
+    const last = these[these.length - 1];
+    const due = these.reduce((sum, a) => sum + a.draw, 0);
+    Module._setLiveSettings(last.velocity, last.radius);
+    if (due === 0) {
+      Module._drawStillFrame();
+    } else {
+      for (let k = 1; k < due; ++k) Module._stepScene();
+      Module._drawNextFrame();
+    }
+    // Read before the frame goes to the screen, which clears the drawing buffer.
+    const pixels = last.keep ? readPixels() : null;
+    answer({ drawn: due, answered: these.length, pixels }, pixels ? [pixels.buffer] : []);
+    if (asked.length && paced) frameAsked = requestAnimationFrame(drawAsked);
+    else if (asked.length) drawAsked();
+  }
 })();

@@ -147,14 +147,19 @@ const vShown = (value) => boxText(V, value);
 // but not for a shade or a ball a pixel off all over the picture.
 const meanBound = 0.01;
 
-// The picture the page kept after step n (?frames=), against the desktop's frame n.
+// The picture the page kept after step n (?frames=), as RGBA rows from the bottom up.
+const keptPicture = async (page, n) => Buffer.from(await page.evaluate((k) => {
+  const p = window.tavrelBalls.kept[k];
+  let s = '';
+  for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
+  return btoa(s);
+}, n), 'base64');
+// The pictures the worker drew after steps 1, 200 and 1000, for the main thread's to meet.
+const workerPictures = {};
+
+// The picture the page kept after step n, against the desktop's frame n.
 async function matchesDesktop(page, n) {
-  const pixels = Buffer.from(await page.evaluate((k) => {
-    const p = window.tavrelBalls.kept[k];
-    let s = '';
-    for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
-    return btoa(s);
-  }, n), 'base64');
+  const pixels = await keptPicture(page, n);
   const reference = readPng(join(root, `tests/pictures/frame-${n}.png`));
   assert.equal(reference.width * reference.height * 4, pixels.length, 'an 800 by 600 picture');
   const { differing, meanLevels } = compare(reference, pixels);
@@ -179,7 +184,11 @@ describe('the picture', () => {
           (n) => window.tavrelBalls.steps >= Math.min(n + 100, 1000) && (n + 100 < 1000 || window.tavrelBalls.kept[1000]), from);
       }
       assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600], 'drawn at 800 by 600');
-      for (const n of [1, 200, 1000]) await matchesDesktop(page, n);
+      assert.equal(await drawnIn(page), 'worker');
+      for (const n of [1, 200, 1000]) {
+        await matchesDesktop(page, n);
+        workerPictures[n] = await keptPicture(page, n);
+      }
       assert.equal(await steps(page), 1000, 'stopped at the last step asked for');
       assert.deepEqual(errors, []);
     } finally {
@@ -1016,40 +1025,25 @@ describe('the balls\' clock', () => {
 // Both ways to draw: the scene's worker where the browser can draw WebGL from one, the
 // page's main thread where it cannot, or when the address asks (?draw=main).
 describe('where it draws', () => {
-  // The pictures after steps 1, 200 and 1000, on the test's display at 20 frames a second
-  // (three steps a frame), so that a thousand steps take seconds.
-  async function keptPictures(url) {
-    const page = await onOwnDisplay(url);
+  // The main thread's pictures after steps 1, 200 and 1000 (on the test's display at 20
+  // frames a second, three steps a frame, so that a thousand steps take seconds) against
+  // those the worker drew on the real clock for the picture's test.
+  test('the worker\'s pictures after steps 1, 200 and 1000 are the main thread\'s, pixel for pixel', async () => {
+    assert.deepEqual(Object.keys(workerPictures), ['1', '200', '1000'], 'the worker\'s pictures, from the picture\'s test');
+    const page = await onOwnDisplay(`${site.url}?frames=1,200,1000&draw=main`);
     try {
       await page.evaluate(() => window.display(340, 50));
       assert.equal(await steps(page), 1000, 'stopped at step 1000');
-      const where = await drawnIn(page);
-      const pictures = {};
+      assert.equal(await drawnIn(page), 'main');
       for (const n of [1, 200, 1000]) {
-        pictures[n] = Buffer.from(await page.evaluate((k) => {
-          const p = window.tavrelBalls.kept[k];
-          let text = '';
-          for (let i = 0; i < p.length; i += 0x8000) text += String.fromCharCode(...p.subarray(i, i + 0x8000));
-          return btoa(text);
-        }, n), 'base64');
+        const main = await keptPicture(page, n);
+        assert.equal(main.length, 800 * 600 * 4, `step ${n}: 800 by 600`);
+        assert.ok(workerPictures[n].equals(main), `step ${n}: the worker's picture is the main thread's`);
       }
-      if (where === 'main') for (const n of [1, 200, 1000]) await matchesDesktop(page, n);
-      return { where, pictures };
+      assert.ok(!workerPictures[1].equals(workerPictures[200]), 'and the balls moved between');
     } finally {
       await page.close();
     }
-  }
-
-  test('the worker\'s pictures after steps 1, 200 and 1000 are the main thread\'s, pixel for pixel', async () => {
-    // One after the other: a tab behind another draws nothing.
-    const worker = await keptPictures(`${site.url}?frames=1,200,1000`);
-    const main = await keptPictures(`${site.url}?frames=1,200,1000&draw=main`);
-    assert.deepEqual([worker.where, main.where], ['worker', 'main']);
-    for (const n of [1, 200, 1000]) {
-      assert.equal(worker.pictures[n].length, 800 * 600 * 4, `step ${n}: 800 by 600`);
-      assert.ok(worker.pictures[n].equals(main.pictures[n]), `step ${n}: the worker's picture is the main thread's`);
-    }
-    assert.ok(!worker.pictures[1].equals(worker.pictures[200]), 'and the balls moved between');
   });
 
   // Draws on the page, its balls moving and its settings reaching them.
