@@ -4,8 +4,10 @@
 # against the reference frames in tests/pictures, 60 steps a second at 30, 60 and 120
 # frames a second on a display the test drives, a drawing buffer of the screen's pixels,
 # the layout on phones, laptops and zoomed windows, the entries, − and + and the wheel
-# against the toolkit's behaviour, pause and reduced motion, fullscreen, a lost WebGL
-# context, no frames while hidden, nothing on the console, everything read in a landmark,
+# against the toolkit's behaviour, pause and reduced motion, pause and the focus ring in
+# forced colours, fullscreen, a lost WebGL context (in the scene's worker and on the page),
+# the worker's pictures against the main thread's pixel for pixel, the page drawing on its
+# main thread where a worker cannot, no frames while hidden, nothing on the console, everything read in a landmark,
 # the settings in the address, dark colours, the shared link's card, a start offline,
 # and a plain message in the picture's place, in a live region, while it loads, when it is
 # late and for each way it cannot run; that the script and the program are asked for at

@@ -116,11 +116,27 @@ const stepEveryFrame = (page) => page.evaluateOnNewDocument(() => {
   window.requestAnimationFrame = (callback) => ask(() => callback((told += 1000 / 60)));
 });
 
-// The frames the renderer's compositor presented with a new picture from the page's main
-// thread, from its PipelineReporter events: presented, and with a commit from the main
-// thread among its stages (a frame of the compositor's own shows the last picture again).
-// Returns the times (ms) at which each was presented.
+// The frames presented with a new picture, at the times (ms) each was presented. Drawn on
+// the page's main thread: the renderer's compositor's frames with a commit from that
+// thread among their stages, from its PipelineReporter events (a frame of the compositor's
+// own shows the last picture again). Drawn in a worker, whose canvas sends its frames to
+// the display compositor on its own (frame sinks of the page's own, numbered from 2^31):
+// the display's frames drawn and swapped after a new frame from the canvas came.
 function presented(traceEvents) {
+  const steps = traceEvents.filter((e) => e.name === 'Graphics.Pipeline' && e.ph === 'X' && e.args.chrome_graphics_pipeline);
+  const fromCanvas = steps.filter((e) => e.args.chrome_graphics_pipeline.step === 'STEP_RECEIVE_COMPOSITOR_FRAME' &&
+    e.args.chrome_graphics_pipeline.frame_sink_id.frame_sink_id >= 2 ** 31).map((e) => e.ts);
+  if (fromCanvas.length > 0) {
+    const swaps = steps.filter((e) => e.args.chrome_graphics_pipeline.step === 'STEP_DRAW_AND_SWAP').sort((a, b) => a.ts - b.ts);
+    fromCanvas.sort((a, b) => a - b);
+    const shown = [];
+    let next = 0;
+    for (const swap of swaps) {
+      if (next < fromCanvas.length && fromCanvas[next] <= swap.ts) shown.push((swap.ts + swap.dur) / 1000);
+      while (next < fromCanvas.length && fromCanvas[next] <= swap.ts) ++next;
+    }
+    return shown;
+  }
   const main = traceEvents.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
   const open = new Map(), shown = [];
   for (const e of traceEvents) {
@@ -138,15 +154,17 @@ function presented(traceEvents) {
   return shown;
 }
 
-// Opens the page (or the lean page) in a browser of its own and watches it for the given
-// time: the frames it asked for, those presented, the gaps between presentations, and the
-// time each frame's own work took in the page (for the page: its module's frame, the
-// simulation and the WebGL calls handed to the GPU process).
+// Opens the page (drawn by its worker, or on its main thread: kind 'main') or the lean page
+// in a browser of its own and watches it for the given time: the frames it asked for,
+// those presented, the gaps between presentations, and the time each frame's own work
+// took where it is drawn (for the page: its module's frame, the simulation and the WebGL
+// calls handed to the GPU process, in the worker or on the page).
 async function measure(kind, args, { radius = 25, dpr = 1, size } = {}) {
   const browser = await launchChromium(args, browserOptions);
   try {
-    const prepare = args === unpaced && kind === 'page' ? stepEveryFrame : async () => {};
-    const page = kind === 'page' ? await openPage(browser, site.url, prepare) : await browser.newPage();
+    const isPage = kind !== 'lean';
+    const prepare = args === unpaced && isPage ? stepEveryFrame : async () => {};
+    const page = isPage ? await openPage(browser, kind === 'main' ? `${site.url}?draw=main` : site.url, prepare) : await browser.newPage();
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
     if (kind === 'lean') await page.goto(`${leanUrl}?width=${size.width}&height=${size.height}`);
     if (radius !== 25) {
@@ -155,28 +173,33 @@ async function measure(kind, args, { radius = 25, dpr = 1, size } = {}) {
       await page.keyboard.press('Enter');
     }
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
-    const count = kind === 'page' ? 'window.tavrelBalls.frames' : 'window.drawn';
+    const count = isPage ? 'window.tavrelBalls.frames' : 'window.drawn';
     await page.waitForFunction(`${count} >= 60`, { timeout: 120000 }); // warmed up
     const where = placement(browser.process().pid);
     const before = processorTime(browser.process().pid);
-    await page.tracing.start({ categories: ['-*', 'disabled-by-default-devtools.timeline.frame'] });
-    const watched = await page.evaluate((ms, isPage) => new Promise((done) => {
-      const frames = () => (isPage ? window.tavrelBalls.frames : window.drawn);
-      let work = 0;
+    await page.tracing.start({ categories: ['-*', 'disabled-by-default-devtools.timeline.frame', 'graphics.pipeline'] });
+    // The frame's work timed where it is done: in the scene's worker, or on the page.
+    const drawer = kind === 'page' ? page.workers()[0] : page;
+    await drawer.evaluate((lean) => {
+      self.work = 0;
       const timed = (draw) => (...a) => {
         const start = performance.now();
         draw(...a);
-        work += performance.now() - start;
+        self.work += performance.now() - start;
       };
-      if (isPage) Module._drawNextFrame = timed(Module._drawNextFrame);
-      else window.drawFrame = timed(window.drawFrame);
+      if (lean) window.drawFrame = timed(window.drawFrame);
+      else Module._drawNextFrame = timed(Module._drawNextFrame);
+    }, !isPage);
+    const watched = await page.evaluate((ms, isPage) => new Promise((done) => {
+      const frames = () => (isPage ? window.tavrelBalls.frames : window.drawn);
       const first = frames(), begin = performance.now();
       const watch = () => {
         if (performance.now() - begin < ms) requestAnimationFrame(watch);
-        else done({ asked: frames() - first, seconds: (performance.now() - begin) / 1000, work });
+        else done({ asked: frames() - first, seconds: (performance.now() - begin) / 1000 });
       };
       requestAnimationFrame(watch);
-    }), seconds * 1000, kind === 'page');
+    }), seconds * 1000, isPage);
+    watched.work = await drawer.evaluate(() => self.work);
     const shown = presented(JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents);
     const after = processorTime(browser.process().pid);
     const gaps = shown.slice(1).map((t, k) => t - shown[k]);
@@ -190,11 +213,12 @@ async function measure(kind, args, { radius = 25, dpr = 1, size } = {}) {
 
 // The drawing alone, without the compositor or the display's pacing: the still frame drawn
 // and one pixel read back, which waits for the GPU process to finish it, a hundred times
-// in a row.
+// in a row; the page's drawn on its main thread (?draw=main), the same module's same calls
+// as in its worker.
 async function drawnAndReadBack(kind, { radius = 25, dpr = 1, size } = {}) {
   const browser = await launchChromium([], browserOptions);
   try {
-    const page = kind === 'page' ? await openPage(browser, site.url) : await browser.newPage();
+    const page = kind === 'page' ? await openPage(browser, `${site.url}?draw=main`) : await browser.newPage();
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: dpr });
     if (kind === 'lean') await page.goto(`${leanUrl}?width=${size.width}&height=${size.height}`);
     await page.waitForFunction((d) => {
@@ -263,6 +287,7 @@ try {
     for (const dpr of [1, 2]) {
       const at = dpr === 1 ? '' : `, 2 device pixels a CSS pixel`;
       report(`page, paced${at}${of}`, await measure('page', [], { dpr }));
+      report(`page on its main thread, paced${at}${of}`, await measure('main', [], { dpr }));
       report(`lean page, paced${at}${of}`, await measure('lean', [], { dpr, size }));
     }
   }

@@ -1,6 +1,8 @@
 // Tavrel Balls in a web page: the desktop's simulation, drawn with WebGL into the page's
-// canvas. The page (page.js) owns the frame loop: it asks for the steps a frame owes on its
-// clock, the last of them drawn, and only while the canvas can be seen and is not paused.
+// canvas, or into the canvas handed to a worker of its own (scene_worker.js), where the
+// same module runs the scene alone. The page (page.js) owns the frame loop: it asks for
+// the steps a frame owes on its clock, the last of them drawn, and only while the canvas
+// can be seen and is not paused.
 
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "balls.h"
 #include "renderer.h"
 
 // Makes the canvas's WebGL 1 context and the scene; false where the browser has no
@@ -35,6 +38,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int restoreScene() { return buildRenderer() ? 1 
 // The canvas's drawing buffer has a new size, in pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void resizeScene(int width, int height) {
   resizeRenderer(width, height);
+}
+
+// The live settings as the page's entries hold them, where the scene is drawn in a worker
+// of its own: the page's value model keeps them, and hands them over with every frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void setLiveSettings(double newVelocity, int newRadius) {
+  velocity = static_cast<float>(newVelocity);
+  radius = newRadius;
 }
 
 // One frame: the simulation advances by one step, as it does for each frame the desktop

@@ -1,19 +1,26 @@
 // The page's side of the animation, bundled at the start of tavrel-balls.js: it loads the
 // WebGL program, starts the scene, runs the frame loop while the picture can be seen and
 // is not paused, stepping the balls 60 times a second whatever the display's rate, keeps the drawing buffer at the picture's size in device pixels, and
-// binds the entries to the live settings through the program's value model. What goes
-// wrong on the way is said in the picture's place (index.html's tavrelShell).
+// binds the entries to the live settings through the program's value model. The scene is
+// drawn in a worker of its own (this same script, scene_worker.js) through the canvas
+// handed to it, so that drawing and handing frames to the screen never hold up the page;
+// where the browser cannot draw WebGL from a worker, here on the main thread, and with
+// ?draw=main always here. What goes wrong on the way is said in the picture's place
+// (index.html's tavrelShell).
 
 (function () {
   'use strict';
-  const canvas = document.getElementById('scene');
+  if (typeof document === 'undefined') return; // in the scene's worker: scene_worker.js
+  let canvas = document.getElementById('scene');
   const status = document.getElementById('status');
   const place = document.getElementById('place');
   const pauseButton = document.getElementById('pause');
   const fullscreenButton = document.getElementById('fullscreen');
   const shell = window.tavrelShell;
+  const scriptUrl = document.currentScript.src;
   // The build step that gives the files their content's hash renames this too.
-  const programUrl = new URL('tavrel-balls.wasm', document.currentScript.src).href;
+  const programUrl = new URL('tavrel-balls.wasm', scriptUrl).href;
+  let compiled = null; // the program, compiled once, for the worker too
   // The largest drawing buffer, whatever the screen: four times the desktop's pixels.
   const maxWidth = 2400, maxHeight = 1800;
 
@@ -22,9 +29,11 @@
   const kept = (new URLSearchParams(location.search).get('frames') || '')
     .split(',').map(Number).filter((n) => Number.isInteger(n) && n > 0);
   const stopAt = kept.length ? Math.max(...kept) : 0;
+  const drawHere = new URLSearchParams(location.search).get('draw') === 'main';
 
   let frames = 0; // frames drawn anew, each after one step or more
-  let steps = 0; // steps of the simulation taken, 60 a second while it runs
+  let steps = 0; // steps of the simulation drawn, 60 a second while it runs
+  let asked = 0; // steps asked of the scene, drawn or still on their way to the worker
   // The balls' pace is the desktop's at 60 frames a second on any display: a frame takes
   // the steps its time owes, rounded to the nearest (so that a display's jitter around
   // 60 Hz still gives one step a frame), and a frame that owes none is not drawn anew. A
@@ -40,6 +49,9 @@
     get steps() { return steps; },
     get stills() { return stills; },
     get drawing() { return request !== 0; },
+    get where() { return scene ? scene.where : null; },
+    // Resolves once every frame asked for is drawn (at once where the page draws itself).
+    settled: () => (scene ? scene.settled() : Promise.resolve()),
     kept: {},
   };
 
@@ -69,7 +81,10 @@
         }
         throw error;
       }))
-      .then((result) => receive(result.instance, result.module))
+      .then((result) => {
+        compiled = result.module;
+        receive(result.instance, result.module);
+      })
       .catch(startFailed);
     return {};
   };
@@ -90,31 +105,150 @@
     shell.fail('The animation stopped: its program failed. Reloading may help.');
   };
 
-  function readPixels() {
-    const size = canvas.width * canvas.height * 4;
-    const at = Module._readFrame(canvas.width, canvas.height);
-    return HEAPU8.slice(at, at + size);
+  // What a frame drawn tells the hooks: its steps, and its pixels where a check keeps them.
+  function drawn(due, pixels) {
+    if (due === 0) {
+      ++stills;
+      return;
+    }
+    steps += due;
+    ++frames;
+    if (pixels) hooks.kept[steps] = pixels;
   }
+
+  // The scene drawn here, on the page's main thread, as each call comes.
+  function sceneHere() {
+    const readPixels = () => {
+      const size = canvas.width * canvas.height * 4;
+      const at = Module._readFrame(canvas.width, canvas.height);
+      return HEAPU8.slice(at, at + size);
+    };
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      contextLost();
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      const ok = Module._restoreScene() === 1;
+      if (ok) Module._resizeScene(canvas.width, canvas.height);
+      contextRestored(ok);
+    });
+    return {
+      where: 'main',
+      busy: () => false,
+      settled: () => Promise.resolve(),
+      resize(width, height) {
+        canvas.width = width;
+        canvas.height = height;
+        Module._resizeScene(width, height);
+      },
+      draw(due, keep) {
+        if (due === 0) {
+          Module._drawStillFrame();
+        } else {
+          for (let k = 1; k < due; ++k) Module._stepScene();
+          Module._drawNextFrame();
+        }
+        // Read before the browser takes the frame, which clears the drawing buffer.
+        drawn(due, keep ? readPixels() : null);
+      },
+    };
+  }
+
+  // The scene drawn in a worker, through the canvas handed to it: each call a message, and
+  // each frame answered once drawn. Resolves to the scene, or to null where the worker has
+  // no WebGL, its script does not come or it fails before it starts.
+  function sceneInWorker() {
+    const offscreen = canvas.transferControlToOffscreen();
+    const worker = new Worker(scriptUrl);
+    let inFlight = 0, width = canvas.width, height = canvas.height;
+    let waiting = [];
+    const settle = () => {
+      if (inFlight) return;
+      for (const done of waiting) done();
+      waiting = [];
+    };
+    const scene = {
+      where: 'worker',
+      // One frame may wait while another is drawn: each picture then meets the display's
+      // next frame. More than that is a worker that falls behind, and the clock holds.
+      busy: () => inFlight > 1,
+      settled: () => new Promise((done) => {
+        waiting.push(done);
+        settle();
+      }),
+      resize(w, h) {
+        [width, height] = [w, h];
+        worker.postMessage({ resize: [w, h] });
+      },
+      draw(due, keep) {
+        ++inFlight;
+        worker.postMessage({ draw: due, keep, velocity: Module._liveVelocity(), radius: Module._liveRadius() });
+      },
+    };
+    return new Promise((resolve) => {
+      let started = false;
+      worker.onmessage = ({ data }) => {
+        if (data.started !== undefined) {
+          started = data.started;
+          if (!started) worker.terminate();
+          resolve(started ? scene : null);
+        } else if (data.drawn !== undefined) {
+          inFlight -= data.answered;
+          drawn(data.drawn, data.pixels);
+          settle();
+        } else if (data.lost) {
+          contextLost();
+        } else if (data.restored !== undefined) {
+          contextRestored(data.restored);
+        } else if (data.aborted) {
+          Module.onAbort();
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        worker.terminate();
+        if (started) Module.onAbort();
+        else resolve(null);
+      };
+      worker.postMessage({ start: offscreen, program: compiled, width, height }, [offscreen]);
+    });
+  }
+
+  // Where the scene is drawn: in its worker where the browser can (a canvas to hand over,
+  // a worker with WebGL), else here. A canvas once handed over cannot draw here again: a
+  // fresh one takes its place for that.
+  async function startScene() {
+    if (!drawHere && compiled && typeof canvas.transferControlToOffscreen === 'function' && typeof Worker === 'function') {
+      const inWorker = await sceneInWorker();
+      if (inWorker) return inWorker;
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+    }
+    return Module._startScene() ? sceneHere() : null;
+  }
+  let scene = null;
 
   function frame(now) {
     request = 0;
     if (devicePixelRatio !== ratio) refit();
     owed = Math.min(owed + (lastTime === null ? stepTime : Math.min(now - lastTime, mostOwed)), mostOwed);
     lastTime = now;
+    // While the worker still draws the last frame, this one owes its time to the next.
+    if (scene.busy()) {
+      schedule();
+      return;
+    }
     // Halves round up, with room for the sums' own rounding, so that a 120 Hz display's
     // frames, each owing half a step, take one step every other frame without slipping.
     let due = Math.floor(owed / stepTime + 0.5 + 1e-6);
     // A step whose picture is kept is drawn, not stepped over.
-    const keep = kept.find((k) => k > steps);
-    if (keep) due = Math.min(due, keep - steps);
+    const keep = kept.find((k) => k > asked);
+    if (keep) due = Math.min(due, keep - asked);
     owed -= due * stepTime;
     if (due > 0) {
-      for (let k = 1; k < due; ++k) Module._stepScene();
-      Module._drawNextFrame();
-      steps += due;
-      ++frames;
-      // Read before the browser takes the frame, which clears the drawing buffer.
-      if (kept.includes(steps)) hooks.kept[steps] = readPixels();
+      asked += due;
+      scene.draw(due, kept.includes(asked));
     }
     schedule();
   }
@@ -123,15 +257,14 @@
   // (which clears it) or restored, or a setting changed while paused.
   function drawStill() {
     if (!running || lost) return;
-    Module._drawStillFrame();
-    ++stills;
+    scene.draw(0, false);
   }
 
   // Frames only while the picture runs and is on screen: a hidden tab gets no animation
   // frames, but a canvas scrolled out of sight still would. The simulation steps only when
   // a frame is drawn, so it goes on from where it stood.
   function schedule() {
-    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && steps >= stopAt);
+    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && asked >= stopAt);
     if (wanted && !request) request = requestAnimationFrame(frame);
     if (!wanted) {
       owed = 0;
@@ -144,16 +277,18 @@
   }
 
   // The drawing buffer as large as the picture is on the screen, in device pixels, within
-  // the largest; the scene keeps its own projection, so only the viewport follows.
-  function fitBuffer() {
+  // the largest; the scene keeps its own projection, so only the viewport follows. The size
+  // is the page's to remember: a canvas handed to a worker shows a new size only once a
+  // frame of that size has come.
+  let bufferWidth = canvas.width, bufferHeight = canvas.height;
+  function fitBuffer(always = false) {
     let width = canvas.clientWidth * devicePixelRatio, height = canvas.clientHeight * devicePixelRatio;
     const scale = Math.min(1, maxWidth / width, maxHeight / height);
     width = Math.max(1, Math.round(width * scale));
     height = Math.max(1, Math.round(height * scale));
-    if (width === canvas.width && height === canvas.height) return false;
-    canvas.width = width;
-    canvas.height = height;
-    Module._resizeScene(width, height);
+    if (width === bufferWidth && height === bufferHeight && !always) return false;
+    [bufferWidth, bufferHeight] = [width, height];
+    scene.resize(width, height);
     return true;
   }
   // The picture's size changes with the window, and its pixels with the zoom or a move to
@@ -182,31 +317,28 @@
   }
 
   // The graphics can be taken away (a driver reset, too many pages with WebGL): the page
-  // says so in the picture's place, asks for the context back, and on its return builds its
-  // GL objects again and goes on from where the balls stood.
-  function survive() {
-    canvas.addEventListener('webglcontextlost', (event) => {
-      event.preventDefault();
-      lost = true;
-      schedule();
-      status.textContent = 'The picture is gone for now: the browser took back its graphics. ' +
-        'It comes back, where the balls stood, when the browser returns them.';
-      showPicture(false);
-    });
-    canvas.addEventListener('webglcontextrestored', () => {
-      if (!Module._restoreScene()) {
-        shell.fail('The picture could not come back: the browser returned its graphics unusable. Reloading may help.');
-        running = false;
-        return;
-      }
-      lost = false;
-      status.textContent = '';
-      showPicture(true);
-      fitBuffer();
-      Module._resizeScene(canvas.width, canvas.height);
-      drawStill();
-      schedule();
-    });
+  // says so in the picture's place, asks for the context back (the scene does, where it is
+  // drawn), and on its return the scene builds its GL objects again and goes on from where
+  // the balls stood.
+  function contextLost() {
+    lost = true;
+    schedule();
+    status.textContent = 'The picture is gone for now: the browser took back its graphics. ' +
+      'It comes back, where the balls stood, when the browser returns them.';
+    showPicture(false);
+  }
+  function contextRestored(ok) {
+    if (!ok) {
+      shell.fail('The picture could not come back: the browser returned its graphics unusable. Reloading may help.');
+      running = false;
+      return;
+    }
+    lost = false;
+    status.textContent = '';
+    showPicture(true);
+    fitBuffer();
+    drawStill();
+    schedule();
   }
 
   // Pause and play: paused, nothing is drawn or stepped; the entries still work, and a
@@ -216,6 +348,7 @@
     paused = now;
     pauseButton.querySelector('span').textContent = paused ? 'Play' : 'Pause';
     pauseButton.querySelector('path').setAttribute('d', paused ? playIcon : pauseIcon);
+    pauseButton.classList.toggle('paused', paused);
     schedule();
   }
   // Space and K pause and play, as in video players, wherever the focus is but in an entry
@@ -411,22 +544,21 @@
     }
   }
 
-  function start() {
+  async function start() {
     showPicture(true);
-    if (!Module._startScene()) {
+    scene = await startScene();
+    if (!scene) {
       shell.fail('This animation needs WebGL, which this browser does not offer or has turned off.');
       return;
     }
     running = true;
-    fitBuffer();
-    Module._resizeScene(canvas.width, canvas.height);
+    fitBuffer(true);
     bindEntry(0, document.getElementById('velocity'));
     bindEntry(1, document.getElementById('radius'));
     for (const control of document.querySelectorAll('#panel input, #panel button')) control.disabled = false;
     pauseButton.addEventListener('click', () => setPaused(!paused));
     bindPauseKeys();
     bindFullscreen();
-    survive();
     followSize();
     new IntersectionObserver((entries) => {
       inView = entries[entries.length - 1].isIntersecting;
@@ -447,12 +579,10 @@
   }
 
   Module.onRuntimeInitialized = function () {
-    try {
-      start();
-    } catch (error) {
+    start().catch((error) => {
       running = false;
       schedule();
       startFailed(error);
-    }
+    });
   };
 })();

@@ -23,7 +23,7 @@ import { pathToFileURL } from 'node:url';
 import { TimeoutError } from 'puppeteer-core';
 import { serve } from '../../scripts/web/serve.mjs';
 import { launchChromium, root, servePage, webDir } from './browser.mjs';
-import { readPng } from './png.mjs';
+import { decodePng, readPng } from './png.mjs';
 import { blank, coloured, compare, hardEdges } from './pixels.mjs';
 
 // Long enough for SwiftShader drawing on two busy cores to do what a test asks of it, and
@@ -76,6 +76,26 @@ const waitFrames = async (page, count) => {
   if ((await frames(page)) < from + count) throw new Error(`${what} did not come: the page asked for none for 2 s`);
 };
 const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
+const drawnIn = (page) => page.evaluate(() => window.tavrelBalls.where);
+// The picture's WebGL context lost or restored (loseContext, restoreContext) where it is:
+// on the page's canvas, or on the one its worker holds.
+async function contextCall(page, name) {
+  const [worker] = page.workers();
+  const where = (await drawnIn(page)) === 'main' ? page : worker;
+  assert.ok(where, 'the scene\'s worker');
+  await where.evaluate((call) => {
+    const canvas = self.tavrelScene ? self.tavrelScene.canvas : document.getElementById('scene');
+    self.losing = self.losing || canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    self.losing[call]();
+  }, name);
+}
+// The scene's worker given a browser's faults before it starts, by the script it loads:
+// the page asks for its script, the worker for the same again (initiated by no parser).
+const isWorkerScript = (request) => request.resourceType() === 'script' && request.initiator() && request.initiator().type !== 'parser';
+const workerWith = (fault) => (request) => request.respond({
+  status: 200, contentType: 'text/javascript', body: `${fault}\n${readFileSync(join(webDir, scriptName), 'utf8')}`,
+});
+const noWorkerWebGL = 'OffscreenCanvas.prototype.getContext = () => null;';
 // A screenshot of what shows, without the resize a capture beyond the viewport makes.
 const shot = async (page, selector, options = {}) =>
   (await page.$(selector)).screenshot({ type: 'png', captureBeyondViewport: false, ...options });
@@ -127,14 +147,19 @@ const vShown = (value) => boxText(V, value);
 // but not for a shade or a ball a pixel off all over the picture.
 const meanBound = 0.01;
 
-// The picture the page kept after step n (?frames=), against the desktop's frame n.
+// The picture the page kept after step n (?frames=), as RGBA rows from the bottom up.
+const keptPicture = async (page, n) => Buffer.from(await page.evaluate((k) => {
+  const p = window.tavrelBalls.kept[k];
+  let s = '';
+  for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
+  return btoa(s);
+}, n), 'base64');
+// The pictures the worker drew after steps 1, 200 and 1000, for the main thread's to meet.
+const workerPictures = {};
+
+// The picture the page kept after step n, against the desktop's frame n.
 async function matchesDesktop(page, n) {
-  const pixels = Buffer.from(await page.evaluate((k) => {
-    const p = window.tavrelBalls.kept[k];
-    let s = '';
-    for (let i = 0; i < p.length; i += 0x8000) s += String.fromCharCode(...p.subarray(i, i + 0x8000));
-    return btoa(s);
-  }, n), 'base64');
+  const pixels = await keptPicture(page, n);
   const reference = readPng(join(root, `tests/pictures/frame-${n}.png`));
   assert.equal(reference.width * reference.height * 4, pixels.length, 'an 800 by 600 picture');
   const { differing, meanLevels } = compare(reference, pixels);
@@ -159,7 +184,11 @@ describe('the picture', () => {
           (n) => window.tavrelBalls.steps >= Math.min(n + 100, 1000) && (n + 100 < 1000 || window.tavrelBalls.kept[1000]), from);
       }
       assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600], 'drawn at 800 by 600');
-      for (const n of [1, 200, 1000]) await matchesDesktop(page, n);
+      assert.equal(await drawnIn(page), 'worker');
+      for (const n of [1, 200, 1000]) {
+        await matchesDesktop(page, n);
+        workerPictures[n] = await keptPicture(page, n);
+      }
       assert.equal(await steps(page), 1000, 'stopped at the last step asked for');
       assert.deepEqual(errors, []);
     } finally {
@@ -732,15 +761,17 @@ describe('the page', () => {
     assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [800, 600]);
   });
 
-  test('survives a lost WebGL context: says so, draws nothing, and goes on where the balls stood', async () => {
+  for (const where of ['worker', 'main']) test(`survives a lost WebGL context in the ${where === 'main' ? 'page' : where}: says so, draws nothing, and goes on where the balls stood`, async () => {
+    if (where === 'main') {
+      await page.goto(`${site.url}?draw=main`);
+      await running(page);
+    }
+    assert.equal(await drawnIn(page), where);
     await enter('velocity', '0');
     await blur();
     await waitFrames(page, 2);
     const before = (await canvasShot(page)).picture;
-    await page.evaluate(() => {
-      window.loseContext = document.getElementById('scene').getContext('webgl').getExtension('WEBGL_lose_context');
-      window.loseContext.loseContext();
-    });
+    await contextCall(page, 'loseContext');
     await waitFor(page, 'the message that the picture is gone', () => !document.getElementById('status').hidden);
     const gone = await page.$eval('#status', (e) => e.textContent);
     assert.match(gone, /picture is gone for now/);
@@ -752,7 +783,7 @@ describe('the page', () => {
     assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
 
     const stillsAt = await stills(page);
-    await page.evaluate(() => window.loseContext.restoreContext());
+    await contextCall(page, 'restoreContext');
     await waitFor(page, 'the picture back with the context',
       (n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, stillsAt);
     await waitFrames(page, 3);
@@ -794,6 +825,59 @@ describe('the page', () => {
     assert.ok(light.equals((await canvasShot(page)).picture), 'the picture as in light colours');
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
     assert.ok(luminance((await colours()).page) > 0.9, 'light again');
+  });
+
+  test('in forced colours, shows paused apart from playing by more than a border, and its focus ring', async () => {
+    const client = await page.createCDPSession();
+    // The area around Pause, 6 pixels beyond its box on each side (where the focus ring
+    // goes), as rows of RGB; and which pixels of it lie inside the box, inset by its border,
+    // and which in the ring's band outside it.
+    const margin = 6;
+    const around = async () => {
+      const r = await page.$eval('#pause', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+      const clip = { x: Math.round(r[0]) - margin, y: Math.round(r[1]) - margin,
+        width: Math.round(r[2]) + 2 * margin, height: Math.round(r[3]) + 2 * margin };
+      return decodePng(await page.screenshot({ type: 'png', clip, captureBeyondViewport: false }));
+    };
+    const share = (a, b, where) => {
+      let inside = 0, differing = 0;
+      for (let y = 0; y < a.height; ++y) {
+        for (let x = 0; x < a.width; ++x) {
+          const fromEdge = Math.min(x, y, a.width - 1 - x, a.height - 1 - y);
+          if (!where(fromEdge)) continue;
+          const k = 3 * (y * a.width + x);
+          ++inside;
+          if (Math.max(...[0, 1, 2].map((c) => Math.abs(a.rgb[k + c] - b.rgb[k + c]))) > 40) ++differing;
+        }
+      }
+      return differing / inside;
+    };
+    const inBox = (fromEdge) => fromEdge >= margin + 3; // the button's face, within its border
+    const inRing = (fromEdge) => fromEdge >= 1 && fromEdge < margin; // outside the box
+    try {
+      await client.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), 'forced colours emulated');
+      await blur();
+      const playing = await around();
+      await page.click('#pause');
+      await blur();
+      assert.equal((await pauseSays(page)).text, 'Play');
+      const paused = await around();
+      const face = share(playing, paused, inBox);
+      assert.ok(face > 0.5, `paused and playing differ in ${(100 * face).toFixed(0)} % of the button's face, not just its word and border`);
+      await page.focus('#radius');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), 'pause');
+      const ring = share(paused, await around(), inRing);
+      assert.ok(ring > 0.5, `the focus ring shows in ${(100 * ring).toFixed(0)} % of the band around the button`);
+      await page.keyboard.press('Space');
+      await blur();
+      assert.equal((await pauseSays(page)).text, 'Pause');
+      assert.ok(share(playing, await around(), inBox) < 0.05, 'playing again looks as it did');
+    } finally {
+      await client.send('Emulation.setEmulatedMedia', { features: [] });
+      await client.detach();
+    }
   });
 
   test('starts with the settings the address gives, clamped, and the address follows each change', async () => {
@@ -844,39 +928,42 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
   }
 });
 
-describe('the balls\' clock', () => {
-  // The page on a display of the test's own: an animation frame comes only when the test
-  // shows one, with the time it gives, so that the rate is exact on any machine.
-  async function onOwnDisplay(url = site.url) {
-    const page = await newTab();
-    await page.evaluateOnNewDocument(() => {
-      const waiting = new Map();
-      let next = 1, now = 1000;
-      window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
-      window.cancelAnimationFrame = (id) => waiting.delete(id);
-      // Shows the frames: each after the given ms; what each one left in the hooks.
-      window.display = (count, ms) => {
-        const seen = [];
-        for (let k = 0; k < count; ++k) {
-          now += ms;
-          const due = [...waiting.values()];
-          waiting.clear();
-          for (const callback of due) callback(now);
-          seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
-        }
-        return seen;
-      };
-    });
-    await page.goto(url);
-    // Polled on a timer: the page's animation frames are the test's now.
-    try {
-      await page.waitForFunction(() => window.tavrelBalls, { timeout: patience, polling: 50 });
-    } catch (error) {
-      await page.close();
-      throw error instanceof TimeoutError ? new Error('the page\'s start did not come within 15 s') : error;
-    }
-    return page;
+// The page on a display of the test's own: an animation frame comes only when the test
+// shows one, with the time it gives, so that the rate is exact on any machine.
+async function onOwnDisplay(url = site.url) {
+  const page = await newTab();
+  await page.evaluateOnNewDocument(() => {
+    const waiting = new Map();
+    let next = 1, now = 1000;
+    window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
+    window.cancelAnimationFrame = (id) => waiting.delete(id);
+    // Shows the frames: each after the given ms, once the last is drawn (by the page's
+    // worker, which answers in its own time); what each one left in the hooks.
+    window.display = async (count, ms) => {
+      const seen = [];
+      for (let k = 0; k < count; ++k) {
+        now += ms;
+        const due = [...waiting.values()];
+        waiting.clear();
+        for (const callback of due) callback(now);
+        await window.tavrelBalls.settled();
+        seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
+      }
+      return seen;
+    };
+  });
+  await page.goto(url);
+  // Polled on a timer: the page's animation frames are the test's now.
+  try {
+    await page.waitForFunction(() => window.tavrelBalls, { timeout: patience, polling: 50 });
+  } catch (error) {
+    await page.close();
+    throw error instanceof TimeoutError ? new Error('the page\'s start did not come within 15 s') : error;
   }
+  return page;
+}
+
+describe('the balls\' clock', () => {
 
   test('steps 60 times a second at 30, 60 and 120 frames a second, a frame owing none not drawn anew', async () => {
     for (const rate of [30, 60, 120]) {
@@ -935,6 +1022,75 @@ describe('the balls\' clock', () => {
   });
 });
 
+// Both ways to draw: the scene's worker where the browser can draw WebGL from one, the
+// page's main thread where it cannot, or when the address asks (?draw=main).
+describe('where it draws', () => {
+  // The main thread's pictures after steps 1, 200 and 1000 (on the test's display at 20
+  // frames a second, three steps a frame, so that a thousand steps take seconds) against
+  // those the worker drew on the real clock for the picture's test.
+  test('the worker\'s pictures after steps 1, 200 and 1000 are the main thread\'s, pixel for pixel', async () => {
+    assert.deepEqual(Object.keys(workerPictures), ['1', '200', '1000'], 'the worker\'s pictures, from the picture\'s test');
+    const page = await onOwnDisplay(`${site.url}?frames=1,200,1000&draw=main`);
+    try {
+      await page.evaluate(() => window.display(340, 50));
+      assert.equal(await steps(page), 1000, 'stopped at step 1000');
+      assert.equal(await drawnIn(page), 'main');
+      for (const n of [1, 200, 1000]) {
+        const main = await keptPicture(page, n);
+        assert.equal(main.length, 800 * 600 * 4, `step ${n}: 800 by 600`);
+        assert.ok(workerPictures[n].equals(main), `step ${n}: the worker's picture is the main thread's`);
+      }
+      assert.ok(!workerPictures[1].equals(workerPictures[200]), 'and the balls moved between');
+    } finally {
+      await page.close();
+    }
+  });
+
+  // Draws on the page, its balls moving and its settings reaching them.
+  async function drawsOnThePage(page, name) {
+    await running(page);
+    assert.equal(await drawnIn(page), 'main', `${name}: drawn on the page`);
+    const from = await steps(page);
+    await waitFor(page, `${name}: frames on the page`, (n) => window.tavrelBalls.steps > n + 5, from);
+    assert.ok((await canvasShot(page)).coloured > 0, `${name}: the balls show`);
+  }
+
+  test('draws on the page\'s main thread where a worker cannot: no canvas to hand over, no WebGL in a worker, or asked', async () => {
+    const page = await newTab();
+    try {
+      await page.goto(site.url);
+      await running(page);
+      assert.equal(await drawnIn(page), 'worker', 'in a worker where the browser can');
+      assert.equal(page.workers().length, 1, 'one worker');
+      await page.goto(`${site.url}?draw=main`);
+      await drawsOnThePage(page, '?draw=main');
+      assert.equal(page.workers().length, 0, 'no worker when asked to draw on the page');
+    } finally {
+      await page.close();
+    }
+    const older = await newTab();
+    try {
+      await older.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+      await older.goto(site.url);
+      await drawsOnThePage(older, 'no transferControlToOffscreen');
+    } finally {
+      await older.close();
+    }
+    const visited = await newTab();
+    try {
+      await visited.setRequestInterception(true);
+      visited.on('request', (r) => (isWorkerScript(r) ? workerWith(noWorkerWebGL)(r) : r.continue()));
+      const messages = [];
+      visited.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
+      await visited.goto(site.url);
+      await drawsOnThePage(visited, 'a worker without WebGL');
+      assert.deepEqual(messages, [], 'and says nothing');
+    } finally {
+      await visited.close();
+    }
+  });
+});
+
 // The page's own files, as the build names them.
 const built = readdirSync(webDir);
 const scriptName = built.find((f) => /^tavrel-balls\.[0-9a-f]{16}\.js$/.test(f));
@@ -945,7 +1101,7 @@ describe('where it cannot run, or not yet', () => {
   async function visit(answer = {}, url = site.url, prepare = async () => {}, waitUntil = 'load') {
     const page = await newTab();
     page.setDefaultNavigationTimeout(patience);
-    const requests = [], messages = [];
+    const requests = [], workerRequests = [], messages = [];
     page.on('console', (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => messages.push(`error: ${e}`));
     await prepare(page);
@@ -953,14 +1109,15 @@ describe('where it cannot run, or not yet', () => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
         const name = new URL(request.url()).pathname.slice(1);
-        requests.push(name);
-        const respond = answer[name.endsWith('.wasm') ? 'program' : name.endsWith('.js') ? 'script' : 'other'];
+        const worker = isWorkerScript(request);
+        (worker ? workerRequests : requests).push(name);
+        const respond = answer[worker ? 'worker' : name.endsWith('.wasm') ? 'program' : name.endsWith('.js') ? 'script' : 'other'];
         if (respond) respond(request);
         else request.continue();
       });
     }
     await page.goto(url, { waitUntil });
-    return { page, requests, messages };
+    return { page, requests, workerRequests, messages };
   }
 
   // What the visitor sees: the message in the picture's place, no picture (for a screen
@@ -1050,6 +1207,9 @@ describe('where it cannot run, or not yet', () => {
     try {
       await running(visited.page);
       assert.deepEqual(visited.requests.filter((r) => /\.(js|wasm)$/.test(r)).sort(), [programName, scriptName].sort(), 'each once');
+      // Its worker asks for the script again (from the browser's cache, which the test's
+      // interception turns off), and is handed the program the page compiled.
+      assert.deepEqual(visited.workerRequests, [scriptName], 'the scene\'s worker: the script once, not the program');
       assert.deepEqual(visited.messages, []);
     } finally {
       await visited.page.close();
@@ -1092,9 +1252,9 @@ describe('where it cannot run, or not yet', () => {
   });
 
   test('says plainly when its start fails', async () => {
-    const visited = await visit({}, site.url, (page) => page.evaluateOnNewDocument(() => {
-      HTMLCanvasElement.prototype.getContext = () => { throw new Error('a graphics driver that fails'); };
-    }));
+    const fails = () => { throw new Error('a graphics driver that fails'); };
+    const visited = await visit({ worker: workerWith(`OffscreenCanvas.prototype.getContext = ${fails};`) }, site.url,
+      (page) => page.evaluateOnNewDocument((f) => { HTMLCanvasElement.prototype.getContext = eval(f); }, String(fails)));
     try {
       await saysPlainly(visited, /could not start: something went wrong while it was setting up/, 'start-fails');
     } finally {
@@ -1106,9 +1266,17 @@ describe('where it cannot run, or not yet', () => {
     const without = await launchChromium(['--disable-webgl']);
     try {
       const page = await without.newPage();
+      await page.setBypassServiceWorker(true);
       const requests = [];
       // The page's own requests; the offline worker's first fill of its cache is its own.
-      page.on('request', (r) => r.frame() && requests.push(r.url()));
+      // Chromium told to have no WebGL still gives it to a worker's canvas: the worker is
+      // told to have none either.
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (isWorkerScript(r)) return workerWith(noWorkerWebGL)(r);
+        if (r.frame()) requests.push(r.url());
+        return r.continue();
+      });
       await page.goto(site.url);
       await saysPlainly({ page, requests }, /needs WebGL, which this browser does not offer/, 'no-webgl');
     } finally {
@@ -1190,6 +1358,7 @@ test('once seen, starts again offline, from the files its worker keeps', async (
     await page.reload();
     await running(page);
     assert.equal(await page.evaluate(() => document.getElementById('status').hidden), true, 'the picture, not a message');
+    assert.equal(await drawnIn(page), 'worker', 'drawn by its worker, whose script the cache gives too');
     assert.deepEqual(messages.filter((m) => !m.includes('Failed to load resource')), []);
   } finally {
     await offline.close();
