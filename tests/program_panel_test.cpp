@@ -662,20 +662,24 @@ TEST_F(Panel, AnInactiveWindowShowsNoCaretAndAGreySelection) {
   EXPECT_TRUE(values.holds(Velocity, 3.5));
 
   // The focus comes back while no box is focused, so while the toolkit does not follow it:
-  // the next box clicked shows its caret all the same. Before, it showed none until the
-  // window had lost the focus and got it back again, typed into all the while.
-  focusOn(elsewhere);
-  EXPECT_TRUE(eventually([&] {
-    const Capture c = capture(display, panel);
-    return selectionPixels(c, box, inactiveSelection) > 50;
-  }));
-  input.click(window, 400, 200);   // no box focused
-  std::this_thread::sleep_for(1s); // for the program to take the click in
-  focusOn(window);
-  std::this_thread::sleep_for(1s);
-  input.click(panel, box.left + 2, box.boxY());
-  EXPECT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) >= 0; }, 5s))
-      << "the caret of a box clicked after the focus came back";
+  // to the window, or to the pointer's window (PointerRoot) with the pointer over it. The
+  // next box clicked shows its caret all the same. Before, it showed none until the window
+  // had lost the focus and got it back again, typed into all the while.
+  for (const Window back : {window, static_cast<Window>(PointerRoot)}) {
+    SCOPED_TRACE(back == window ? "back to the window" : "back to PointerRoot");
+    input.keyWith("Control_L", "a");
+    focusOn(elsewhere);
+    ASSERT_TRUE(eventually(
+        [&] { return selectionPixels(capture(display, panel), box, inactiveSelection) > 50; }));
+    input.click(window, 400, 200); // no box focused: no selection shows, and nobody watches
+    ASSERT_TRUE(eventually(
+        [&] { return selectionPixels(capture(display, panel), box, inactiveSelection) == 0; }));
+    focusOn(back);
+    std::this_thread::sleep_for(1s); // long enough for a program that followed it to look
+    input.click(panel, box.left + 2, box.boxY());
+    EXPECT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) >= 0; }, 5s))
+        << "the caret of a box clicked after the focus came back";
+  }
   XDestroyWindow(display, elsewhere);
   XSync(display, False);
 }

@@ -390,7 +390,8 @@ Window topLevelOf(Display *display, Window window) {
 }
 
 // Whether the keys go to the watched window: it or a window inside it has the focus, or
-// the focus follows the pointer (PointerRoot) and the pointer is over it.
+// the focus follows the pointer (PointerRoot) and the pointer is over it, shown. A window
+// over it is not looked for: the watch starts on a click or a key the window had.
 bool holdsFocus(Connection &c) {
   Window focus = None;
   int revert = 0;
@@ -401,8 +402,8 @@ bool holdsFocus(Connection &c) {
     unsigned buttons = 0;
     XWindowAttributes a;
     return XQueryPointer(c.display, c.watched, &root, &child, &rootX, &rootY, &x, &y, &buttons) &&
-           XGetWindowAttributes(c.display, c.watched, &a) && x >= 0 && y >= 0 && x < a.width &&
-           y < a.height;
+           XGetWindowAttributes(c.display, c.watched, &a) && a.map_state == IsViewable && x >= 0 &&
+           y >= 0 && x < a.width && y < a.height;
   }
   for (Window w = focus; w != None;) {
     if (w == c.watched)
