@@ -75,6 +75,15 @@ const waitFrames = async (page, count) => {
   }, from + count);
   if ((await frames(page)) < from + count) throw new Error(`${what} did not come: the page asked for none for 2 s`);
 };
+// Every frame the page asked of the scene drawn or taken back: a page that never settles
+// fails within the patience, not at the browser's protocol limit.
+const settledIn = async (page, what) => {
+  const settled = await page.evaluate((ms) => Promise.race([
+    window.tavrelBalls.settled().then(() => true),
+    new Promise((done) => setTimeout(() => done(false), ms)),
+  ]), patience);
+  if (!settled) throw new Error(`${what}: the frames asked for were not all answered within ${patience / 1000} s`);
+};
 const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
 const drawnIn = (page) => page.evaluate(() => window.tavrelBalls.where);
 // The picture's WebGL context lost or restored (loseContext, restoreContext) where it is:
@@ -554,6 +563,7 @@ describe('the page', () => {
     assert.equal(paused.text, 'Play', 'paused, the button says what it does now');
     assert.notEqual(paused.icon, playing.icon, 'and shows it');
     await waitFor(page, 'the frames stopped by Pause', () => !window.tavrelBalls.drawing);
+    await settledIn(page, 'paused');
     const [pausedAt, stepsAt, stillsAt] = [await frames(page), await steps(page), await stills(page)];
     const before = await canvasShot(page);
     await pause(1000);
@@ -608,9 +618,10 @@ describe('the page', () => {
     });
     await waitFor(page, 'the frames stopped with the picture scrolled out of sight',
       () => document.getElementById('scene').getBoundingClientRect().bottom < 0 && !window.tavrelBalls.drawing);
-    const scrolled = await frames(page);
+    await settledIn(page, 'scrolled out of sight');
+    const scrolled = [await frames(page), await steps(page)];
     await pause(1000);
-    assert.equal(await frames(page), scrolled, 'no frame while the canvas is out of sight');
+    assert.deepEqual([await frames(page), await steps(page)], scrolled, 'no frame or step while the canvas is out of sight');
     await page.evaluate(() => {
       document.body.style.paddingBottom = '';
       window.scrollTo(0, 0);
@@ -778,9 +789,10 @@ describe('the page', () => {
     await heard(page, gone, 'a lost context');
     assert.equal(await page.$eval('#scene', (e) => getComputedStyle(e).display), 'none');
     await waitFor(page, 'the frames stopped without the context', () => !window.tavrelBalls.drawing);
-    const lostAt = await frames(page);
+    await settledIn(page, 'the context lost');
+    const lostAt = [await frames(page), await steps(page), await stills(page)];
     await pause(1000);
-    assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
+    assert.deepEqual([await frames(page), await steps(page), await stills(page)], lostAt, 'nothing drawn without the context');
 
     const stillsAt = await stills(page);
     await contextCall(page, 'restoreContext');
@@ -932,7 +944,7 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
 // shows one, with the time it gives, so that the rate is exact on any machine.
 async function onOwnDisplay(url = site.url) {
   const page = await newTab();
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((patience) => {
     const waiting = new Map();
     let next = 1, now = 1000;
     window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
@@ -946,12 +958,15 @@ async function onOwnDisplay(url = site.url) {
         const due = [...waiting.values()];
         waiting.clear();
         for (const callback of due) callback(now);
-        await window.tavrelBalls.settled();
+        const late = new Promise((done) => setTimeout(() => done(true), patience));
+        if (await Promise.race([window.tavrelBalls.settled().then(() => false), late])) {
+          throw new Error(`frame ${k + 1} of ${count}: the frames asked for were not all answered within ${patience / 1000} s`);
+        }
         seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
       }
       return seen;
     };
-  });
+  }, patience);
   await page.goto(url);
   // Polled on a timer: the page's animation frames are the test's now.
   try {
@@ -1259,6 +1274,21 @@ describe('where it cannot run, or not yet', () => {
       await saysPlainly(visited, /could not start: something went wrong while it was setting up/, 'start-fails');
     } finally {
       await visited.page.close();
+    }
+  });
+
+  test('says plainly when its worker fails while it draws, and asks for no more frames', async () => {
+    const visited = await visit();
+    const { page } = visited;
+    try {
+      await running(page);
+      assert.equal(await drawnIn(page), 'worker');
+      await page.workers()[0].evaluate(() => { Module._drawNextFrame = () => { throw new Error('a fault in the drawing'); }; });
+      await saysPlainly(visited, /animation stopped: its program failed/, 'worker-fails');
+      await settledIn(page, 'the worker failed');
+      assert.equal(await page.evaluate(() => window.tavrelBalls.drawing), false, 'no frame asked for');
+    } finally {
+      await page.close();
     }
   });
 
