@@ -89,6 +89,7 @@
 
   function drawQueued() {
     frameAsked = 0;
+    if (!queue.length) return; // taken back
     let taking = 0;
     while (taking < queue.length && !queue[taking].keep) ++taking;
     const these = queue.splice(0, Math.min(taking + 1, queue.length));

@@ -583,6 +583,37 @@ describe('the page', () => {
     await enter('radius', String(R.start));
   });
 
+  // The worker's animation frames held back, the frames the page asks for wait in it
+  // undrawn: Pause takes them back, and they are not drawn when the worker's frames come.
+  test('takes back on Pause the frames its worker has not drawn yet', async () => {
+    assert.equal(await drawnIn(page), 'worker');
+    const [worker] = page.workers();
+    await worker.evaluate(() => {
+      self.given = [self.requestAnimationFrame, self.cancelAnimationFrame];
+      self.heldFrames = new Map();
+      let next = 1;
+      self.requestAnimationFrame = (callback) => { self.heldFrames.set(next, callback); return next++; };
+      self.cancelAnimationFrame = (id) => self.heldFrames.delete(id);
+    });
+    await waitFor(page, 'a frame asked of the worker and held back', async () => {
+      const before = window.tavrelBalls.steps;
+      await new Promise((done) => setTimeout(done, 300));
+      return window.tavrelBalls.drawing && window.tavrelBalls.steps === before;
+    });
+    const held = [await frames(page), await steps(page)];
+    assert.ok(await worker.evaluate(() => self.heldFrames.size) > 0, 'the worker waits for its animation frame');
+    await page.click('#pause');
+    await settledIn(page, 'paused with frames held in the worker');
+    await worker.evaluate(() => {
+      for (const callback of self.heldFrames.values()) callback(performance.now());
+      [self.requestAnimationFrame, self.cancelAnimationFrame] = self.given;
+    });
+    await pause(300);
+    assert.deepEqual([await frames(page), await steps(page)], held, 'no frame or step drawn after Pause');
+    await page.click('#pause');
+    await waitFrames(page, 5);
+  });
+
   test('Space and K pause and play but in an entry, where Space is typed', async () => {
     for (const [key, where] of [['Space', () => blur()], ['KeyK', () => blur()], ['KeyK', () => page.focus('#fullscreen')]]) {
       await where();
