@@ -825,10 +825,12 @@ describe('the page', () => {
     await pause(1000);
     assert.deepEqual([await frames(page), await steps(page), await stills(page)], lostAt, 'nothing drawn without the context');
 
-    const stillsAt = await stills(page);
+    // The still frame drawn on the context's return, or, where the worker's next frame
+    // comes late, in one picture with the first step after it.
     await contextCall(page, 'restoreContext');
     await waitFor(page, 'the picture back with the context',
-      (n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, stillsAt);
+      ([framesAt, , stillsAt]) => (window.tavrelBalls.frames > framesAt || window.tavrelBalls.stills > stillsAt) &&
+        document.getElementById('status').hidden, lostAt);
     await waitFrames(page, 3);
     assert.ok(before.equals((await canvasShot(page)).picture), 'the balls where they stood, drawn as before');
     await enter('velocity', vShown(V.start));
@@ -981,8 +983,9 @@ async function onOwnDisplay(url = site.url) {
     window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
     window.cancelAnimationFrame = (id) => waiting.delete(id);
     // Shows the frames: each after the given ms, once the last is drawn (by the page's
-    // worker, which answers in its own time); what each one left in the hooks.
-    window.display = async (count, ms) => {
+    // worker, which answers in its own time) unless told not to wait; what each one left
+    // in the hooks.
+    window.display = async (count, ms, settling = true) => {
       const seen = [];
       for (let k = 0; k < count; ++k) {
         now += ms;
@@ -990,7 +993,7 @@ async function onOwnDisplay(url = site.url) {
         waiting.clear();
         for (const callback of due) callback(now);
         const late = new Promise((done) => setTimeout(() => done(true), patience));
-        if (await Promise.race([window.tavrelBalls.settled().then(() => false), late])) {
+        if (settling && await Promise.race([window.tavrelBalls.settled().then(() => false), late])) {
           throw new Error(`frame ${k + 1} of ${count}: the frames asked for were not all answered within ${patience / 1000} s`);
         }
         seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
@@ -1050,6 +1053,38 @@ describe('the balls\' clock', () => {
       await page.click('#pause');
       const [played] = await page.evaluate(() => window.display(1, 5000));
       assert.equal(played.steps, pausedAt + 1, 'one step on the first frame after Play, not the pause\'s worth');
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The worker's animation frames held back, it falls behind: the page asks for one frame
+  // beyond the one it draws, and then holds the clock; the steps asked for come in one
+  // picture once the worker's frame comes.
+  test('holds the clock while the worker falls behind, and then draws the steps asked for in one picture', async () => {
+    const page = await onOwnDisplay();
+    try {
+      await page.evaluate(() => window.display(10, 1000 / 60));
+      assert.equal(await drawnIn(page), 'worker');
+      const [worker] = page.workers();
+      await worker.evaluate(() => {
+        self.given = self.requestAnimationFrame;
+        self.heldFrames = [];
+        self.requestAnimationFrame = (callback) => self.heldFrames.push(callback);
+      });
+      const [framesAt, stepsAt] = [await frames(page), await steps(page)];
+      const seen = await page.evaluate(() => window.display(10, 1000 / 60, false));
+      assert.deepEqual(seen.map((s) => [s.frames, s.steps]), Array(10).fill([framesAt, stepsAt]), 'nothing drawn while held');
+      await worker.evaluate(() => {
+        self.requestAnimationFrame = self.given;
+        for (const callback of self.heldFrames) callback(performance.now());
+      });
+      await settledIn(page, 'the worker\'s frames given back');
+      assert.deepEqual([await frames(page), await steps(page)], [framesAt + 1, stepsAt + 2],
+        'two frames\' steps asked for, drawn in one picture');
+      const from = await steps(page);
+      const [after] = await page.evaluate(() => window.display(1, 1000 / 60));
+      assert.ok(after.steps - from >= 1 && after.steps - from <= 3, `the clock goes on: ${after.steps - from} steps, at most a stall's`);
     } finally {
       await page.close();
     }
