@@ -192,9 +192,10 @@
         ++inFlight;
         worker.postMessage({ draw: due, keep, velocity: Module._liveVelocity(), radius: Module._liveRadius() });
       },
-      // The frames it has not drawn yet are no longer wanted: it answers what it dropped.
-      drop() {
-        if (!failed && inFlight) worker.postMessage({ drop: true });
+      // The frames it has not drawn yet are no longer wanted (all of them, still frames
+      // too, where nothing can be drawn): it answers what it dropped.
+      drop(all) {
+        if (!failed && inFlight) worker.postMessage({ drop: true, all });
       },
     };
     return new Promise((resolve) => {
@@ -293,7 +294,7 @@
     if (!wanted && request) {
       cancelAnimationFrame(request);
       request = 0;
-      if (stopped) scene.drop();
+      if (stopped) scene.drop(lost);
     }
   }
 
@@ -344,7 +345,7 @@
   function contextLost() {
     lost = true;
     schedule();
-    scene.drop(); // a still frame, too, asked for while paused
+    scene.drop(true); // a still frame, too, asked for while paused
     status.textContent = 'The picture is gone for now: the browser took back its graphics. ' +
       'It comes back, where the balls stood, when the browser returns them.';
     showPicture(false);

@@ -79,11 +79,15 @@
       else if (!frameAsked) frameAsked = requestAnimationFrame(drawQueued);
     } else if (data.drop) {
       // The page wants no more of them (paused, out of sight, the context lost): the steps
-      // not drawn are not taken, and the page takes them off what it asked for.
-      if (frameAsked) cancelAnimationFrame(frameAsked);
-      frameAsked = 0;
+      // not drawn are not taken, and the page takes them off what it asked for. A still
+      // frame among them (the buffer resized, which clears it) is still drawn, with the
+      // settings last sent, but into a lost context.
       const dropped = queue.splice(0, queue.length);
-      answer({ dropped: dropped.reduce((sum, a) => sum + a.draw, 0), answered: dropped.length });
+      const still = !data.all && dropped.some((a) => a.draw === 0);
+      if (still) queue.push(Object.assign({}, dropped[dropped.length - 1], { draw: 0, keep: false }));
+      else if (frameAsked) cancelAnimationFrame(frameAsked);
+      if (!still) frameAsked = 0;
+      answer({ dropped: dropped.reduce((sum, a) => sum + a.draw, 0), answered: dropped.length - (still ? 1 : 0) });
     }
   };
 

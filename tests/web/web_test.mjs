@@ -602,14 +602,22 @@ describe('the page', () => {
     });
     const held = [await frames(page), await steps(page)];
     assert.ok(await worker.evaluate(() => self.heldFrames.size) > 0, 'the worker waits for its animation frame');
+    // A resize just before, which clears the buffer, still has its still frame drawn.
+    const stillsAt = await stills(page);
+    const { width, height } = page.viewport();
+    const shownAt = await page.$eval('#scene', (c) => c.clientWidth);
+    await page.setViewport({ width: width - 200, height: height - 200 });
+    await waitFor(page, 'the picture resized', (w) => document.getElementById('scene').clientWidth !== w, shownAt);
+    await pause(200); // the resize observed and sent
     await page.click('#pause');
-    await settledIn(page, 'paused with frames held in the worker');
     await worker.evaluate(() => {
       for (const callback of self.heldFrames.values()) callback(performance.now());
       [self.requestAnimationFrame, self.cancelAnimationFrame] = self.given;
     });
+    await settledIn(page, 'paused with frames held in the worker');
     await pause(300);
     assert.deepEqual([await frames(page), await steps(page)], held, 'no frame or step drawn after Pause');
+    assert.equal(await stills(page), stillsAt + 1, 'the resized buffer\'s still frame drawn');
     await page.click('#pause');
     await waitFrames(page, 5);
   });
