@@ -121,8 +121,10 @@ const stepEveryFrame = (page) => page.evaluateOnNewDocument(() => {
 // thread among their stages, from its PipelineReporter events (a frame of the compositor's
 // own shows the last picture again). Drawn in a worker, whose canvas sends its frames to
 // the display compositor on its own (frame sinks of the page's own, numbered from 2^31):
-// the display's frames drawn and swapped after a new frame from the canvas came.
-function presented(traceEvents) {
+// the display's frames drawn and swapped after a new frame from the canvas came. A worker's
+// canvas whose frames are not found so (the numbering is the browser's) is a fault to say,
+// not a rate of nothing.
+function presented(traceEvents, inWorker) {
   const steps = traceEvents.filter((e) => e.name === 'Graphics.Pipeline' && e.ph === 'X' && e.args.chrome_graphics_pipeline);
   const fromCanvas = steps.filter((e) => e.args.chrome_graphics_pipeline.step === 'STEP_RECEIVE_COMPOSITOR_FRAME' &&
     e.args.chrome_graphics_pipeline.frame_sink_id.frame_sink_id >= 2 ** 31).map((e) => e.ts);
@@ -137,6 +139,7 @@ function presented(traceEvents) {
     }
     return shown;
   }
+  if (inWorker) throw new Error('no frames from the worker\'s canvas in the trace: its frame sinks are numbered otherwise now');
   const main = traceEvents.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain');
   const open = new Map(), shown = [];
   for (const e of traceEvents) {
@@ -179,6 +182,11 @@ async function measure(kind, args, { radius = 25, dpr = 1, size } = {}) {
     const before = processorTime(browser.process().pid);
     await page.tracing.start({ categories: ['-*', 'disabled-by-default-devtools.timeline.frame', 'graphics.pipeline'] });
     // The frame's work timed where it is done: in the scene's worker, or on the page.
+    if (kind === 'page') {
+      const drawnIn = await page.evaluate(() => window.tavrelBalls.where);
+      if (drawnIn !== 'worker' || page.workers().length === 0)
+        throw new Error(`the page draws its scene ${drawnIn === 'main' ? 'on its main thread' : 'nowhere'}, not in its worker`);
+    }
     const drawer = kind === 'page' ? page.workers()[0] : page;
     await drawer.evaluate((lean) => {
       self.work = 0;
@@ -200,7 +208,7 @@ async function measure(kind, args, { radius = 25, dpr = 1, size } = {}) {
       requestAnimationFrame(watch);
     }), seconds * 1000, isPage);
     watched.work = await drawer.evaluate(() => self.work);
-    const shown = presented(JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents);
+    const shown = presented(JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents, kind === 'page');
     const after = processorTime(browser.process().pid);
     const gaps = shown.slice(1).map((t, k) => t - shown[k]);
     const perFrame = {};

@@ -1,12 +1,12 @@
 // The page's side of the animation, bundled at the start of tavrel-balls.js: it loads the
 // WebGL program, starts the scene, runs the frame loop while the picture can be seen and
-// is not paused, stepping the balls 60 times a second whatever the display's rate, keeps the drawing buffer at the picture's size in device pixels, and
-// binds the entries to the live settings through the program's value model. The scene is
-// drawn in a worker of its own (this same script, scene_worker.js) through the canvas
-// handed to it, so that drawing and handing frames to the screen never hold up the page;
-// where the browser cannot draw WebGL from a worker, here on the main thread, and with
-// ?draw=main always here. What goes wrong on the way is said in the picture's place
-// (index.html's tavrelShell).
+// is not paused, stepping the balls 60 times a second whatever the display's rate, keeps
+// the drawing buffer at the picture's size in device pixels, and binds the entries to the
+// live settings through the program's value model. The scene is drawn in a worker of its
+// own (this same script, scene_worker.js) through the canvas handed to it, so that drawing
+// and handing frames to the screen never hold up the page; where the browser cannot draw
+// WebGL from a worker, here on the main thread, and with ?draw=main always here. What goes
+// wrong on the way is said in the picture's place (index.html's tavrelShell).
 
 (function () {
   'use strict';
@@ -136,6 +136,7 @@
       where: 'main',
       busy: () => false,
       settled: () => Promise.resolve(),
+      drop() {}, // each frame is drawn as it is asked for: none waits
       resize(width, height) {
         canvas.width = width;
         canvas.height = height;
@@ -160,12 +161,19 @@
   function sceneInWorker() {
     const offscreen = canvas.transferControlToOffscreen();
     const worker = new Worker(scriptUrl);
-    let inFlight = 0, width = canvas.width, height = canvas.height;
+    let inFlight = 0, failed = false;
     let waiting = [];
     const settle = () => {
       if (inFlight) return;
       for (const done of waiting) done();
       waiting = [];
+    };
+    // A worker that failed draws nothing more: what it had not answered never will be.
+    const fail = () => {
+      failed = true;
+      inFlight = 0;
+      settle();
+      Module.onAbort();
     };
     const scene = {
       where: 'worker',
@@ -176,13 +184,18 @@
         waiting.push(done);
         settle();
       }),
-      resize(w, h) {
-        [width, height] = [w, h];
-        worker.postMessage({ resize: [w, h] });
+      resize(width, height) {
+        if (!failed) worker.postMessage({ resize: [width, height] });
       },
       draw(due, keep) {
+        if (failed) return;
         ++inFlight;
         worker.postMessage({ draw: due, keep, velocity: Module._liveVelocity(), radius: Module._liveRadius() });
+      },
+      // The frames it has not drawn yet are no longer wanted (all of them, still frames
+      // too, where nothing can be drawn): it answers what it dropped.
+      drop(all) {
+        if (!failed && inFlight) worker.postMessage({ drop: true, all });
       },
     };
     return new Promise((resolve) => {
@@ -196,21 +209,25 @@
           inFlight -= data.answered;
           drawn(data.drawn, data.pixels);
           settle();
+        } else if (data.dropped !== undefined) {
+          inFlight -= data.answered;
+          asked -= data.dropped;
+          settle();
         } else if (data.lost) {
           contextLost();
         } else if (data.restored !== undefined) {
           contextRestored(data.restored);
         } else if (data.aborted) {
-          Module.onAbort();
+          fail();
         }
       };
       worker.onerror = (event) => {
         event.preventDefault();
         worker.terminate();
-        if (started) Module.onAbort();
+        if (started) fail();
         else resolve(null);
       };
-      worker.postMessage({ start: offscreen, program: compiled, width, height }, [offscreen]);
+      worker.postMessage({ start: offscreen, program: compiled, width: canvas.width, height: canvas.height }, [offscreen]);
     });
   }
 
@@ -218,7 +235,8 @@
   // a worker with WebGL), else here. A canvas once handed over cannot draw here again: a
   // fresh one takes its place for that.
   async function startScene() {
-    if (!drawHere && compiled && typeof canvas.transferControlToOffscreen === 'function' && typeof Worker === 'function') {
+    const canHandOver = typeof canvas.transferControlToOffscreen === 'function' && typeof Worker === 'function';
+    if (!drawHere && compiled && canHandOver) {
       const inWorker = await sceneInWorker();
       if (inWorker) return inWorker;
       const fresh = canvas.cloneNode(false);
@@ -262,9 +280,12 @@
 
   // Frames only while the picture runs and is on screen: a hidden tab gets no animation
   // frames, but a canvas scrolled out of sight still would. The simulation steps only when
-  // a frame is drawn, so it goes on from where it stood.
+  // a frame is drawn, so it goes on from where it stood. Frames that stop being wanted
+  // take back the steps the scene was asked for and has not drawn yet (but at the last
+  // step asked for, whose frames are all wanted).
   function schedule() {
-    const wanted = running && !paused && !lost && inView && !document.hidden && !(stopAt && asked >= stopAt);
+    const stopped = !running || paused || lost || !inView || document.hidden;
+    const wanted = !stopped && !(stopAt && asked >= stopAt);
     if (wanted && !request) request = requestAnimationFrame(frame);
     if (!wanted) {
       owed = 0;
@@ -273,6 +294,7 @@
     if (!wanted && request) {
       cancelAnimationFrame(request);
       request = 0;
+      if (stopped) scene.drop(lost);
     }
   }
 
@@ -323,6 +345,7 @@
   function contextLost() {
     lost = true;
     schedule();
+    scene.drop(true); // a still frame, too, asked for while paused
     status.textContent = 'The picture is gone for now: the browser took back its graphics. ' +
       'It comes back, where the balls stood, when the browser returns them.';
     showPicture(false);
@@ -570,9 +593,10 @@
       radius: () => Module._liveRadius(),
     });
     // Asked for less motion, the page shows the first frame and waits for Play.
+    // Paused first, so that the pause takes back no frame: the first is asked for after it.
     if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
-      frame(performance.now());
       setPaused(true);
+      frame(performance.now());
     } else {
       schedule();
     }

@@ -16,7 +16,8 @@
 
   // The program the page compiled once, instantiated here for the scene alone.
   Module.instantiateWasm = (imports, receive) => {
-    program.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    program
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch(() => answer({ started: false }));
     return {};
   };
@@ -53,6 +54,14 @@
     answer({ started: true });
   };
 
+  // The frames asked for are drawn when the canvas can show one (the worker's animation
+  // frame, where it has them), so that each picture meets the display's next frame rather
+  // than landing between two. Those asked for since the last are one picture, the steps of
+  // all taken and the last drawn, but for one whose pixels are kept, which ends a picture.
+  const queue = [];
+  const paced = typeof requestAnimationFrame === 'function';
+  let frameAsked = 0;
+
   self.onmessage = ({ data }) => {
     if (data.start) {
       canvas = data.start;
@@ -65,24 +74,29 @@
       [canvas.width, canvas.height] = data.resize;
       Module._resizeScene(canvas.width, canvas.height);
     } else if (data.draw !== undefined) {
-      asked.push(data);
-      if (!paced) drawAsked();
-      else if (!frameAsked) frameAsked = requestAnimationFrame(drawAsked);
+      queue.push(data);
+      if (!paced) drawQueued();
+      else if (!frameAsked) frameAsked = requestAnimationFrame(drawQueued);
+    } else if (data.drop) {
+      // The page wants no more of them (paused, out of sight, the context lost): the steps
+      // not drawn are not taken, and the page takes them off what it asked for. A still
+      // frame among them (the buffer resized, which clears it) is still drawn, with the
+      // settings last sent, but into a lost context.
+      const dropped = queue.splice(0, queue.length);
+      const still = !data.all && dropped.some((a) => a.draw === 0);
+      if (still) queue.push(Object.assign({}, dropped[dropped.length - 1], { draw: 0, keep: false }));
+      else if (frameAsked) cancelAnimationFrame(frameAsked);
+      if (!still) frameAsked = 0;
+      answer({ dropped: dropped.reduce((sum, a) => sum + a.draw, 0), answered: dropped.length - (still ? 1 : 0) });
     }
   };
 
-  // The frames asked for are drawn when the canvas can show one (the worker's animation
-  // frame, where it has them), so that each picture meets the display's next frame rather
-  // than landing between two. Those asked for since the last are one picture, the steps of
-  // all taken and the last drawn, but for one whose pixels are kept, which ends a picture.
-  const asked = [];
-  const paced = typeof requestAnimationFrame === 'function';
-  let frameAsked = 0;
-  function drawAsked() {
+  function drawQueued() {
     frameAsked = 0;
+    if (!queue.length) return; // taken back
     let taking = 0;
-    while (taking < asked.length && !asked[taking].keep) ++taking;
-    const these = asked.splice(0, Math.min(taking + 1, asked.length));
+    while (taking < queue.length && !queue[taking].keep) ++taking;
+    const these = queue.splice(0, Math.min(taking + 1, queue.length));
     const last = these[these.length - 1];
     const due = these.reduce((sum, a) => sum + a.draw, 0);
     Module._setLiveSettings(last.velocity, last.radius);
@@ -95,7 +109,7 @@
     // Read before the frame goes to the screen, which clears the drawing buffer.
     const pixels = last.keep ? readPixels() : null;
     answer({ drawn: due, answered: these.length, pixels }, pixels ? [pixels.buffer] : []);
-    if (asked.length && paced) frameAsked = requestAnimationFrame(drawAsked);
-    else if (asked.length) drawAsked();
+    if (queue.length && paced) frameAsked = requestAnimationFrame(drawQueued);
+    else if (queue.length) drawQueued();
   }
 })();

@@ -75,6 +75,15 @@ const waitFrames = async (page, count) => {
   }, from + count);
   if ((await frames(page)) < from + count) throw new Error(`${what} did not come: the page asked for none for 2 s`);
 };
+// Every frame the page asked of the scene drawn or taken back: a page that never settles
+// fails within the patience, not at the browser's protocol limit.
+const settledIn = async (page, what) => {
+  const settled = await page.evaluate((ms) => Promise.race([
+    window.tavrelBalls.settled().then(() => true),
+    new Promise((done) => setTimeout(() => done(false), ms)),
+  ]), patience);
+  if (!settled) throw new Error(`${what}: the frames asked for were not all answered within ${patience / 1000} s`);
+};
 const running = (page) => waitFor(page, 'the first frame', () => window.tavrelBalls && window.tavrelBalls.frames > 0);
 const drawnIn = (page) => page.evaluate(() => window.tavrelBalls.where);
 // The picture's WebGL context lost or restored (loseContext, restoreContext) where it is:
@@ -554,6 +563,7 @@ describe('the page', () => {
     assert.equal(paused.text, 'Play', 'paused, the button says what it does now');
     assert.notEqual(paused.icon, playing.icon, 'and shows it');
     await waitFor(page, 'the frames stopped by Pause', () => !window.tavrelBalls.drawing);
+    await settledIn(page, 'paused');
     const [pausedAt, stepsAt, stillsAt] = [await frames(page), await steps(page), await stills(page)];
     const before = await canvasShot(page);
     await pause(1000);
@@ -571,6 +581,45 @@ describe('the page', () => {
     assert.deepEqual(await pauseSays(page), playing, 'Space on the button plays, once');
     await waitFrames(page, 5);
     await enter('radius', String(R.start));
+  });
+
+  // The worker's animation frames held back, the frames the page asks for wait in it
+  // undrawn: Pause takes them back, and they are not drawn when the worker's frames come.
+  test('takes back on Pause the frames its worker has not drawn yet', async () => {
+    assert.equal(await drawnIn(page), 'worker');
+    const [worker] = page.workers();
+    await worker.evaluate(() => {
+      self.given = [self.requestAnimationFrame, self.cancelAnimationFrame];
+      self.heldFrames = new Map();
+      let next = 1;
+      self.requestAnimationFrame = (callback) => { self.heldFrames.set(next, callback); return next++; };
+      self.cancelAnimationFrame = (id) => self.heldFrames.delete(id);
+    });
+    await waitFor(page, 'a frame asked of the worker and held back', async () => {
+      const before = window.tavrelBalls.steps;
+      await new Promise((done) => setTimeout(done, 300));
+      return window.tavrelBalls.drawing && window.tavrelBalls.steps === before;
+    });
+    const held = [await frames(page), await steps(page)];
+    assert.ok(await worker.evaluate(() => self.heldFrames.size) > 0, 'the worker waits for its animation frame');
+    // A resize just before, which clears the buffer, still has its still frame drawn.
+    const stillsAt = await stills(page);
+    const { width, height } = page.viewport();
+    const shownAt = await page.$eval('#scene', (c) => c.clientWidth);
+    await page.setViewport({ width: width - 200, height: height - 200 });
+    await waitFor(page, 'the picture resized', (w) => document.getElementById('scene').clientWidth !== w, shownAt);
+    await pause(200); // the resize observed and sent
+    await page.click('#pause');
+    await worker.evaluate(() => {
+      for (const callback of self.heldFrames.values()) callback(performance.now());
+      [self.requestAnimationFrame, self.cancelAnimationFrame] = self.given;
+    });
+    await settledIn(page, 'paused with frames held in the worker');
+    await pause(300);
+    assert.deepEqual([await frames(page), await steps(page)], held, 'no frame or step drawn after Pause');
+    assert.equal(await stills(page), stillsAt + 1, 'the resized buffer\'s still frame drawn');
+    await page.click('#pause');
+    await waitFrames(page, 5);
   });
 
   test('Space and K pause and play but in an entry, where Space is typed', async () => {
@@ -608,9 +657,10 @@ describe('the page', () => {
     });
     await waitFor(page, 'the frames stopped with the picture scrolled out of sight',
       () => document.getElementById('scene').getBoundingClientRect().bottom < 0 && !window.tavrelBalls.drawing);
-    const scrolled = await frames(page);
+    await settledIn(page, 'scrolled out of sight');
+    const scrolled = [await frames(page), await steps(page)];
     await pause(1000);
-    assert.equal(await frames(page), scrolled, 'no frame while the canvas is out of sight');
+    assert.deepEqual([await frames(page), await steps(page)], scrolled, 'no frame or step while the canvas is out of sight');
     await page.evaluate(() => {
       document.body.style.paddingBottom = '';
       window.scrollTo(0, 0);
@@ -778,14 +828,17 @@ describe('the page', () => {
     await heard(page, gone, 'a lost context');
     assert.equal(await page.$eval('#scene', (e) => getComputedStyle(e).display), 'none');
     await waitFor(page, 'the frames stopped without the context', () => !window.tavrelBalls.drawing);
-    const lostAt = await frames(page);
+    await settledIn(page, 'the context lost');
+    const lostAt = [await frames(page), await steps(page), await stills(page)];
     await pause(1000);
-    assert.equal(await frames(page), lostAt, 'nothing drawn without the context');
+    assert.deepEqual([await frames(page), await steps(page), await stills(page)], lostAt, 'nothing drawn without the context');
 
-    const stillsAt = await stills(page);
+    // The still frame drawn on the context's return, or, where the worker's next frame
+    // comes late, in one picture with the first step after it.
     await contextCall(page, 'restoreContext');
     await waitFor(page, 'the picture back with the context',
-      (n) => window.tavrelBalls.stills > n && document.getElementById('status').hidden, stillsAt);
+      ([framesAt, , stillsAt]) => (window.tavrelBalls.frames > framesAt || window.tavrelBalls.stills > stillsAt) &&
+        document.getElementById('status').hidden, lostAt);
     await waitFrames(page, 3);
     assert.ok(before.equals((await canvasShot(page)).picture), 'the balls where they stood, drawn as before');
     await enter('velocity', vShown(V.start));
@@ -932,26 +985,30 @@ test('under prefers-reduced-motion, shows the first frame paused until Play', as
 // shows one, with the time it gives, so that the rate is exact on any machine.
 async function onOwnDisplay(url = site.url) {
   const page = await newTab();
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((patience) => {
     const waiting = new Map();
     let next = 1, now = 1000;
     window.requestAnimationFrame = (callback) => { waiting.set(next, callback); return next++; };
     window.cancelAnimationFrame = (id) => waiting.delete(id);
     // Shows the frames: each after the given ms, once the last is drawn (by the page's
-    // worker, which answers in its own time); what each one left in the hooks.
-    window.display = async (count, ms) => {
+    // worker, which answers in its own time) unless told not to wait; what each one left
+    // in the hooks.
+    window.display = async (count, ms, settling = true) => {
       const seen = [];
       for (let k = 0; k < count; ++k) {
         now += ms;
         const due = [...waiting.values()];
         waiting.clear();
         for (const callback of due) callback(now);
-        await window.tavrelBalls.settled();
+        const late = new Promise((done) => setTimeout(() => done(true), patience));
+        if (settling && await Promise.race([window.tavrelBalls.settled().then(() => false), late])) {
+          throw new Error(`frame ${k + 1} of ${count}: the frames asked for were not all answered within ${patience / 1000} s`);
+        }
         seen.push({ steps: window.tavrelBalls.steps, frames: window.tavrelBalls.frames });
       }
       return seen;
     };
-  });
+  }, patience);
   await page.goto(url);
   // Polled on a timer: the page's animation frames are the test's now.
   try {
@@ -1004,6 +1061,38 @@ describe('the balls\' clock', () => {
       await page.click('#pause');
       const [played] = await page.evaluate(() => window.display(1, 5000));
       assert.equal(played.steps, pausedAt + 1, 'one step on the first frame after Play, not the pause\'s worth');
+    } finally {
+      await page.close();
+    }
+  });
+
+  // The worker's animation frames held back, it falls behind: the page asks for one frame
+  // beyond the one it draws, and then holds the clock; the steps asked for come in one
+  // picture once the worker's frame comes.
+  test('holds the clock while the worker falls behind, and then draws the steps asked for in one picture', async () => {
+    const page = await onOwnDisplay();
+    try {
+      await page.evaluate(() => window.display(10, 1000 / 60));
+      assert.equal(await drawnIn(page), 'worker');
+      const [worker] = page.workers();
+      await worker.evaluate(() => {
+        self.given = self.requestAnimationFrame;
+        self.heldFrames = [];
+        self.requestAnimationFrame = (callback) => self.heldFrames.push(callback);
+      });
+      const [framesAt, stepsAt] = [await frames(page), await steps(page)];
+      const seen = await page.evaluate(() => window.display(10, 1000 / 60, false));
+      assert.deepEqual(seen.map((s) => [s.frames, s.steps]), Array(10).fill([framesAt, stepsAt]), 'nothing drawn while held');
+      await worker.evaluate(() => {
+        self.requestAnimationFrame = self.given;
+        for (const callback of self.heldFrames) callback(performance.now());
+      });
+      await settledIn(page, 'the worker\'s frames given back');
+      assert.deepEqual([await frames(page), await steps(page)], [framesAt + 1, stepsAt + 2],
+        'two frames\' steps asked for, drawn in one picture');
+      const from = await steps(page);
+      const [after] = await page.evaluate(() => window.display(1, 1000 / 60));
+      assert.ok(after.steps - from >= 1 && after.steps - from <= 3, `the clock goes on: ${after.steps - from} steps, at most a stall's`);
     } finally {
       await page.close();
     }
@@ -1259,6 +1348,21 @@ describe('where it cannot run, or not yet', () => {
       await saysPlainly(visited, /could not start: something went wrong while it was setting up/, 'start-fails');
     } finally {
       await visited.page.close();
+    }
+  });
+
+  test('says plainly when its worker fails while it draws, and asks for no more frames', async () => {
+    const visited = await visit();
+    const { page } = visited;
+    try {
+      await running(page);
+      assert.equal(await drawnIn(page), 'worker');
+      await page.workers()[0].evaluate(() => { Module._drawNextFrame = () => { throw new Error('a fault in the drawing'); }; });
+      await saysPlainly(visited, /animation stopped: its program failed/, 'worker-fails');
+      await settledIn(page, 'the worker failed');
+      assert.equal(await page.evaluate(() => window.tavrelBalls.drawing), false, 'no frame asked for');
+    } finally {
+      await page.close();
     }
   });
 
