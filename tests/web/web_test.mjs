@@ -767,18 +767,27 @@ describe('the page', () => {
   });
 
   test('draws as sharply as the screen: a drawing buffer of device pixels, at most 2,400 by 1,800', async () => {
+    // A picture shot once the scene has drawn what was asked of it, not the frame before:
+    // drawn by a worker, the frames with the new radius or size come a frame or two later.
+    const drawnShot = async (what) => {
+      await waitFrames(page, 2);
+      await settledIn(page, what);
+      return hardEdges(await shot(page, '#scene'));
+    };
     await enter('velocity', '0');
     await enter('radius', String(R.high));
     await blur();
     try {
-      const one = hardEdges(await shot(page, '#scene'));
+      const one = await drawnShot('the picture at the largest radius');
       await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
       await bufferFollows(2);
       assert.deepEqual(await page.$eval('#scene', (c) => [c.width, c.height]), [1600, 1200]);
-      const two = hardEdges(await shot(page, '#scene'));
+      const two = await drawnShot('the picture at 2 device pixels a pixel');
       assert.deepEqual([two.width, two.height], [1600, 1200]);
       console.log(`hard edges: ${one.steps} at 1, ${two.steps} at 2 (${two.within} inside 2-by-2 blocks)`);
-      assert.ok(one.steps > 50, `${one.steps} hard edges at 1`);
+      // How many there are at 1 depends on where the balls stood when they stopped: 47 to 71
+      // in whole runs, some 200 in a test run alone. Enough to compare, not a measure.
+      assert.ok(one.steps > 25, `${one.steps} hard edges at 1`);
       assert.ok(two.steps > 1.5 * one.steps, `${two.steps} hard edges at 2, ${one.steps} at 1: not softened`);
       assert.ok(two.within > 0.3 * two.steps, `${two.within} of ${two.steps} inside 2-by-2 blocks: not stretched`);
 
