@@ -74,6 +74,20 @@ std::vector<unsigned long> boxPixels(Display *display, Window panel, const Spinn
   return pixels;
 }
 
+// The box's pixels once two looks a little apart agree: what it shows once drawn.
+std::vector<unsigned long> settledBox(Display *display, Window panel, const SpinnerSpot &box) {
+  std::vector<unsigned long> last = boxPixels(display, panel, box), now;
+  eventually(
+      [&] {
+        now = boxPixels(display, panel, box);
+        const bool same = now == last;
+        last = now;
+        return same;
+      },
+      std::chrono::seconds(2), std::chrono::milliseconds(50));
+  return now;
+}
+
 // Whether the box shows what the other box does, and a caret, which is left out. The
 // panel's boxes are of one size.
 bool showsAsOtherBox(Capture c, const SpinnerSpot &box, const SpinnerSpot &other) {
@@ -143,10 +157,13 @@ int pasteIntoSecondCopy(Display *display, Window first, const std::vector<Spinne
     return 1;
   }
   const SpinnerSpot &box = secondSpots.front();
+  const std::vector<unsigned long> untouched = boxPixels(display, panel, box);
   input.click(panel, box.boxX(), box.boxY());
+  waitForBox(display, panel, box, untouched, false, std::chrono::seconds(2));
+  const std::vector<unsigned long> clicked = settledBox(display, panel, box);
   input.keyWith("Control_L", "a");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::vector<unsigned long> selected = boxPixels(display, panel, box);
+  waitForBox(display, panel, box, clicked, false, std::chrono::seconds(2));
+  const std::vector<unsigned long> selected = settledBox(display, panel, box);
   std::vector<unsigned long> pasted;
   std::vector<double> times;
   int unanswered = 0, otherwise = 0;
@@ -170,8 +187,7 @@ int pasteIntoSecondCopy(Display *display, Window first, const std::vector<Spinne
       continue;
     }
     // What the box shows once the paste is in: the same every time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::vector<unsigned long> shown = boxPixels(display, panel, box);
+    const std::vector<unsigned long> shown = settledBox(display, panel, box);
     if (pasted.empty()) {
       if (!showsAsOtherBox(capture(display, panel), box, secondSpots[1])) {
         std::fprintf(stderr, "the second copy's box shows something else than %s\n",

@@ -83,11 +83,15 @@
       // frame among them (the buffer resized, which clears it) is still drawn, with the
       // settings last sent, but into a lost context.
       const dropped = queue.splice(0, queue.length);
-      const still = !data.all && dropped.some((a) => a.draw === 0);
-      if (still) queue.push(Object.assign({}, dropped[dropped.length - 1], { draw: 0, keep: false }));
-      else if (frameAsked) cancelAnimationFrame(frameAsked);
-      if (!still) frameAsked = 0;
-      answer({ dropped: dropped.reduce((sum, a) => sum + a.draw, 0), answered: dropped.length - (still ? 1 : 0) });
+      let answered = dropped.length;
+      if (!data.all && dropped.some((a) => a.draw === 0)) {
+        queue.push(Object.assign({}, dropped[dropped.length - 1], { draw: 0, keep: false }));
+        --answered; // answered once drawn
+      } else if (frameAsked) {
+        cancelAnimationFrame(frameAsked);
+        frameAsked = 0;
+      }
+      answer({ dropped: dropped.reduce((sum, a) => sum + a.draw, 0), answered });
     }
   };
 
