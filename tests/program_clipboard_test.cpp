@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -362,13 +363,19 @@ TEST_F(Clipboard, AFocusLostAndRegainedBeforeTheProgramLooksLeavesTheEntryOpen) 
     emptyBox(c.box);
     input.type(c.first);
     ASSERT_TRUE(showsBeside(c.box, c.first));
-    // Away and back in one go: the program's next look at its connection finds both.
+    // Away and back in one go: the program's next look at its connection finds both. The
+    // program stands still meanwhile, as the server may write the two to it apart and a
+    // look between them would find the loss alone, which rightly commits. The second
+    // round trip is answered only after the server has written out what the first left.
+    ASSERT_EQ(kill(program.pid(), SIGSTOP), 0);
     XSetInputFocus(display, elsewhere, RevertToPointerRoot, CurrentTime);
     if (c.back == Back::ToTheWindow)
       XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     else
       XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
+    XSync(display, False);
+    kill(program.pid(), SIGCONT);
     // Long enough for the program to have looked several times (it does, five a second).
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(value(c.box), before) << "not committed by the focus that came back";
