@@ -496,7 +496,9 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
     ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }))
         << "the box shows the click";
-    emptyBox(c.box);
+    // Not emptyBox: the window manager holds a click, not the keys after it, so a second
+    // click could reach the box after the typing, as a double click that selects it.
+    deleteText();
     input.type(c.typed);
     ASSERT_TRUE(showsBeside(c.box, c.typed)) << "the keys reach the window";
     const double before = value(c.box);

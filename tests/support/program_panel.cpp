@@ -149,6 +149,10 @@ void ProgramPanel::enter(Which which, const std::string &keys, const char *commi
 
 void ProgramPanel::emptyBox(Which which) {
   clickInPanel(spots[which].boxX(), spots[which].boxY());
+  deleteText();
+}
+
+void ProgramPanel::deleteText() {
   input.key("End");
   for (int k = 0; k < 12; ++k) // more than any value shown has characters
     input.key("BackSpace");

@@ -72,6 +72,8 @@ protected:
   void selectAllIn(Which which);
   // Focuses the box and deletes its text key by key, which selects nothing.
   void emptyBox(Which which);
+  // Deletes the focused box's text key by key.
+  void deleteText();
   // Presses keys as a user does, one step each: "Shift+Home" and "Ctrl+a" with their
   // modifier held, "End" or any key by its X name (which starts with a capital), and
   // anything else typed as text ("12.5", "-").
