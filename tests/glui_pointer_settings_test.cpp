@@ -143,4 +143,29 @@ TEST(PointerSettingsFrom, TakesEachNumberThatMakesSenseAndLeavesTheOthers) {
   }
 }
 
+// Windows' metrics, whole rectangles centred on the press: its default drag rectangle of
+// 4 pixels is left 3 up or down, as the pointer then stands outside its 2 on either side.
+TEST(PointerSettingsFrom, RectanglesCentredOnThePressGiveHalfTheirSize) {
+  struct Case {
+    long long dragHeight, time, width, height;
+    PointerSettings expected;
+  };
+  const Case cases[] = {
+      {4, 500, 4, 4, {3, 500, 2}},        {5, 500, 4, 4, {3, 500, 2}},
+      {1, 500, 1, 1, {1, 500, 0}},        {40, 900, 10, 6, {21, 900, 3}},
+      {40, 900, 6, 10, {21, 900, 3}},     {0, 0, 0, 0, {8, 500, 4}},
+      {-4, -1, 4, 0, {8, 500, 4}},        {798, 5000, 800, 800, {400, 5000, 400}},
+      {800, 5001, 802, 802, {8, 500, 4}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.dragHeight << ", " << c.time << ", " << c.width << "x" << c.height);
+    const PointerSettings s =
+        glui::pointerSettingsFromRectangles(c.dragHeight, c.time, c.width, c.height);
+    EXPECT_EQ(s.dragThreshold, c.expected.dragThreshold);
+    EXPECT_EQ(s.doubleClickTime, c.expected.doubleClickTime);
+    EXPECT_EQ(s.doubleClickDistance, c.expected.doubleClickDistance);
+  }
+}
+
 } // namespace

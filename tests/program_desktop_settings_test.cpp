@@ -20,9 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DesktopSettings : public ProgramPanel {
+class UnderDesktopSettings : public ProgramPanel {
 protected:
-  DesktopSettings() : ProgramPanel({programPath(), {}, 30, PanelPlace::OwnXWindow}) {}
+  UnderDesktopSettings() : ProgramPanel({programPath(), {}, 30, PanelPlace::OwnXWindow}) {}
 
   const ProgramValues values{program.pid(), programPath()};
   XSettingsManager manager{display};
@@ -73,7 +73,7 @@ protected:
   }
 };
 
-TEST_F(DesktopSettings, APressOnAnArrowDragsOnlyPastTheDesktopsThreshold) {
+TEST_F(UnderDesktopSettings, APressOnAnArrowDragsOnlyPastTheDesktopsThreshold) {
   const int start = static_cast<int>(live::radius.start);
   publish("Net/DndDragThreshold", 20);
   pressMovedDown(12);
@@ -86,7 +86,7 @@ TEST_F(DesktopSettings, APressOnAnArrowDragsOnlyPastTheDesktopsThreshold) {
   EXPECT_EQ(values.value(Radius), start + 2 - 6) << "a step a pixel down from the step up";
 }
 
-TEST_F(DesktopSettings, TwoClicksInABoxAreADoubleClickWithinTheDesktopsTime) {
+TEST_F(UnderDesktopSettings, TwoClicksInABoxAreADoubleClickWithinTheDesktopsTime) {
   publish("Net/DoubleClickTime", 2000);
   EXPECT_TRUE(doubleClickedApart(700ms));
   manager.withdrawList(); // the default again: 500 ms

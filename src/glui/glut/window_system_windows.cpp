@@ -3,9 +3,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 
 // Windows tells a window itself when it loses the focus and asks it for its smallest size, in
@@ -202,25 +200,11 @@ void handleMessages(HWND window, MessageHandler messageHandler) {
   wrap(window);
 }
 
-// Windows speaks of rectangles centred on the first press, the whole width and height
-// given: a drag begins once the pointer leaves one of SM_CYDRAG's height, more than half
-// of it up or down; a second press counts within half of SM_CXDOUBLECLK across and
-// SM_CYDOUBLECLK down, of which the panel takes the nearer. A metric of 0 is a failed call.
+// The metrics as Windows means them: whole rectangles centred on the first press.
 PointerSettings pointerSettings() {
-  const auto positive = [](long long metric) -> std::optional<long long> {
-    if (metric <= 0)
-      return std::nullopt;
-    return metric;
-  };
-  const auto dragHeight = positive(GetSystemMetrics(SM_CYDRAG));
-  const auto across = positive(GetSystemMetrics(SM_CXDOUBLECLK));
-  const auto down = positive(GetSystemMetrics(SM_CYDOUBLECLK));
-  std::optional<long long> threshold, distance;
-  if (dragHeight)
-    threshold = *dragHeight / 2 + 1;
-  if (across && down)
-    distance = std::min(*across, *down) / 2;
-  return pointerSettingsFrom(threshold, positive(GetDoubleClickTime()), distance);
+  return pointerSettingsFromRectangles(GetSystemMetrics(SM_CYDRAG), GetDoubleClickTime(),
+                                       GetSystemMetrics(SM_CXDOUBLECLK),
+                                       GetSystemMetrics(SM_CYDOUBLECLK));
 }
 
 void serve() {}

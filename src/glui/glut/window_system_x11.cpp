@@ -25,7 +25,9 @@
 // waits, on every idle pass of the program and from a timer while there is none.
 //
 // A paste asks and returns; the answer is taken in by serve() when it comes, in parts
-// (INCR) if the owner sends it so, and handed on, or dropped after pasteWait.
+// (INCR) if the owner sends it so, and handed on, or dropped after pasteWait. The
+// desktop's pointer settings are asked for over the same connection at each press, from
+// the XSETTINGS manager's window, with nothing watched in between.
 
 namespace glui::window_system {
 

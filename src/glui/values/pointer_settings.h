@@ -42,4 +42,23 @@ inline PointerSettings pointerSettingsFrom(std::optional<long long> dragThreshol
   return s;
 }
 
+// From a desktop that speaks of rectangles centred on the first press, their whole width
+// and height given, as Windows does: a press drags once the pointer leaves the drag
+// rectangle, more than half its height up or down; a second press counts within half the
+// double click's rectangle across and down, of which the panel takes the nearer. A size or
+// time of 0 or less is none.
+inline PointerSettings pointerSettingsFromRectangles(long long dragHeight,
+                                                     long long doubleClickTime,
+                                                     long long doubleClickWidth,
+                                                     long long doubleClickHeight) {
+  std::optional<long long> threshold, time, distance;
+  if (dragHeight > 0)
+    threshold = dragHeight / 2 + 1;
+  if (doubleClickTime > 0)
+    time = doubleClickTime;
+  if (doubleClickWidth > 0 && doubleClickHeight > 0)
+    distance = (doubleClickWidth < doubleClickHeight ? doubleClickWidth : doubleClickHeight) / 2;
+  return pointerSettingsFrom(threshold, time, distance);
+}
+
 } // namespace glui
