@@ -134,7 +134,7 @@ TEST(XSettings, AListCutShortAnywhereIsNotTaken) {
     ASSERT_TRUE(glui::xsettings::integers(whole.data(), whole.size()));
     for (std::size_t size = 0; size < whole.size(); ++size) {
       SCOPED_TRACE(testing::Message() << size << " of " << whole.size() << " bytes");
-      const std::vector<unsigned char> cut(whole.begin(), whole.begin() + size);
+      const std::vector<unsigned char> cut(whole.data(), whole.data() + size);
       EXPECT_FALSE(glui::xsettings::integers(cut.data(), cut.size()));
       EXPECT_TRUE(read(cut) == PointerSettings{});
     }

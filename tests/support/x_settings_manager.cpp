@@ -33,7 +33,7 @@ void XSettingsManager::publish(const std::vector<unsigned char> &bytes) {
 
 // Xlib takes a property of 16 or 32 bits a unit as C's shorts or longs, whatever their size.
 void XSettingsManager::publishAs(Atom type, int format, const std::vector<unsigned char> &bytes) {
-  const std::size_t size = static_cast<std::size_t>(format / 8);
+  const auto size = static_cast<std::size_t>(format / 8);
   std::vector<short> shorts;
   std::vector<long> longs;
   for (std::size_t k = 0; k + size <= bytes.size(); k += size) {
