@@ -18,7 +18,6 @@ struct PointerSettings {
     return dragThreshold == o.dragThreshold && doubleClickTime == o.doubleClickTime &&
            doubleClickDistance == o.doubleClickDistance;
   }
-  bool operator!=(const PointerSettings &o) const { return !(*this == o); }
 };
 
 // The settings from the desktop's numbers: each one absent, or beyond what any user could
