@@ -67,9 +67,11 @@ protected:
     input.type("9");
     input.key("Return");
     EXPECT_TRUE(eventually([&] { return values.value(Velocity) != before; }));
-    const bool selected = values.value(Velocity) == 9;
+    const double after = values.value(Velocity);
     clickBackground();
-    return selected;
+    // Drawn with no caret: the next look at the box unfocused is not taken too soon.
+    EXPECT_TRUE(shows(Velocity, live::shown(live::velocity, after)));
+    return after == 9;
   }
 };
 
