@@ -9,11 +9,11 @@
 // What the toolkit needs of the window system that GLUT does not give: the selections that
 // programs copy to and paste from, whether the top-level window still has the keyboard
 // focus, which key a character GLUT reports came from, and the desktop's settings for the
-// pointer. One implementation a window
-// system, chosen by the build (cmake/platform.cmake): X11 (window_system_x11.cpp), Windows
-// (window_system_windows.cpp) or none, GLUT alone (window_system_none.cpp: nothing is
-// offered or taken, no focus loss is seen). Everything runs on GLUT's thread with one of
-// the toolkit's windows current, as GLUT's callbacks do.
+// pointer. One implementation a window system, chosen by the build (cmake/platform.cmake):
+// X11 (window_system_x11.cpp), Windows (window_system_windows.cpp) or none, GLUT alone
+// (window_system_none.cpp: nothing is offered or taken, no focus loss is seen, the pointer's
+// settings are the defaults). Everything runs on GLUT's thread with one of the toolkit's
+// windows current, as GLUT's callbacks do.
 
 namespace glui::window_system {
 
