@@ -4,7 +4,8 @@
 # time from start to first frame and its memory, its processor time while its window is
 # shown and hidden, and the instructions a frame costs with and without the panel,
 # counted by callgrind; and what the bridge to screen readers costs, with the accessibility
-# bus and without, and the frame rate with the bridge up.
+# bus and without, and the frame rate with the bridge up; and what a press pays to read the
+# desktop's pointer settings over X.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 install_packages "${run_packages[@]}" "${test_packages[@]}" valgrind
 release=$(build_dir release)
 cmake --build --preset release --target sim_bench frame-rate startup hidden-cpu selection-answer \
-  accessibility-cost
+  accessibility-cost desktop-settings
 
 bench=$release/bin
 on_wide_display() {
@@ -23,6 +24,7 @@ on_wide_display() {
 # shellcheck disable=SC2016 # the shell it starts expands them
 on_wide_display bash -c '"$1/frame-rate" && "$1/startup" && "$1/hidden-cpu" && "$1/selection-answer"' \
   benchmarks "$bench"
+on_wide_display "$bench/desktop-settings"
 echo "With the accessibility bus and a screen reader's bridge up:"
 on_wide_display tests/accessibility_session.sh "$bench/frame-rate"
 on_wide_display tests/accessibility_session.sh "$bench/accessibility-cost"

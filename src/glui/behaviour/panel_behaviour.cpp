@@ -112,10 +112,11 @@ Reaction PanelBehaviour::press(const Event &event) {
 
 Reaction PanelBehaviour::pressBox(Spinner &spinner, const Event &event) {
   Reaction r;
+  const PointerSettings &s = pointerSettings_;
   const bool doubleClick = lastClick_.spinner == &spinner &&
-                           event.time - lastClick_.time <= doubleClickTime &&
-                           std::abs(event.at.x - lastClick_.at.x) <= doubleClickDistance &&
-                           std::abs(event.at.y - lastClick_.at.y) <= doubleClickDistance;
+                           event.time - lastClick_.time <= s.doubleClickTime &&
+                           std::abs(event.at.x - lastClick_.at.x) <= s.doubleClickDistance &&
+                           std::abs(event.at.y - lastClick_.at.y) <= s.doubleClickDistance;
   lastClick_ = {&spinner, event.time, event.at};
   // Hit-tested on the text as it shows now: an unfocused box shows its start.
   const std::size_t index = spinner.indexAt(event.at.x);
@@ -205,7 +206,7 @@ Reaction PanelBehaviour::drag(const Event &event) {
     r.redraw = true;
   }
   const int up = hold_.pressScreen.y - event.screen.y;
-  if (pointer_ == Pointer::Held && std::abs(up) >= dragThreshold) {
+  if (pointer_ == Pointer::Held && std::abs(up) >= pointerSettings_.dragThreshold) {
     pointer_ = Pointer::Dragging;
     if (hold_.spinner->edit()->beginDrag())
       r.changed = true;

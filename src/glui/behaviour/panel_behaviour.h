@@ -8,6 +8,7 @@
 #include "font.h"
 #include "hold_schedule.h"
 #include "keys.h"
+#include "pointer_settings.h"
 #include "spinner.h"
 
 // How a panel answers the pointer, the keys and the passing of time: plain code with no
@@ -39,8 +40,9 @@
 //              drag off the arrow       no repeat, drawn raised: a slide off cancels;
 //                                       back over it, it goes on at the pace it had,
 //                                       with no burst for the time off
-//              drag of dragThreshold    -> Dragging, from the value then, wherever the
-//              or more up or down       pointer is; less, and a release, is a click
+//              drag of the drag         -> Dragging, from the value then, wherever the
+//              threshold or more up     pointer is; less, and a release, is a click
+//              or down
 //   Dragging   drag                     the value moves one step a pixel of the
 //                                       pointer's own motion on the screen since the
 //                                       press, whatever the panel did meanwhile
@@ -191,10 +193,12 @@ public:
   const Spinner *focused() const { return focused_; }
   Spinner::Part pressed(const Spinner &spinner) const;
 
-  static constexpr int dragThreshold = 8;       // pixels up or down before a press drags
-  static constexpr Ms doubleClickTime = 500;    // ms between the two presses at most
-  static constexpr int doubleClickDistance = 4; // pixels between them at most
-  static constexpr int margin = 6;              // around the controls
+  // The drag threshold and the double click's time and distance, the defaults until set:
+  // the window system sets the desktop's before each press.
+  void setPointerSettings(const PointerSettings &settings) { pointerSettings_ = settings; }
+  const PointerSettings &pointerSettings() const { return pointerSettings_; }
+
+  static constexpr int margin = 6; // around the controls
 
 private:
   enum class Pointer { Idle, Selecting, Held, Dragging };
@@ -252,6 +256,7 @@ private:
   std::size_t selectFrom_ = 0; // Selecting: the text index where the press was
   bool selectionDragged_ = false;
   Click lastClick_;
+  PointerSettings pointerSettings_;
   bool windowActive_ = true;
   // The focused box's selection as last offered as the primary selection, if it still is.
   std::optional<std::string> offered_;

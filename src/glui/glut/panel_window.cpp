@@ -77,7 +77,13 @@ void PanelWindow::dock(int parentWidth, int parentHeight) {
   glutReshapeWindow(std::max(1, parentWidth), height);
 }
 
-void PanelWindow::handle(const Event &event) { apply(behaviour_.handle(event)); }
+// A press is where a drag or a double click may begin: the desktop's settings for them
+// as they are now.
+void PanelWindow::handle(const Event &event) {
+  if (event.kind == Event::Kind::Press)
+    behaviour_.setPointerSettings(window_system::pointerSettings());
+  apply(behaviour_.handle(event));
+}
 
 void PanelWindow::serve(Ms now) { apply(behaviour_.serve(now)); }
 

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "keys.h"
+#include "pointer_settings.h"
 
 // What the toolkit needs of the window system that GLUT does not give: the selections that
 // programs copy to and paste from, whether the top-level window still has the keyboard
-// focus, and which key a character GLUT reports came from. One implementation a window
-// system, chosen by the build (cmake/platform.cmake): X11 (window_system_x11.cpp), Windows
-// (window_system_windows.cpp) or none, GLUT alone (window_system_none.cpp: nothing is
-// offered or taken, no focus loss is seen). Everything runs on GLUT's thread with one of
-// the toolkit's windows current, as GLUT's callbacks do.
+// focus, which key a character GLUT reports came from, and the desktop's settings for the
+// pointer. One implementation a window system, chosen by the build (cmake/platform.cmake):
+// X11 (window_system_x11.cpp), Windows (window_system_windows.cpp) or none, GLUT alone
+// (window_system_none.cpp: nothing is offered or taken, no focus loss is seen, the pointer's
+// settings are the defaults). Everything runs on GLUT's thread with one of the toolkit's
+// windows current, as GLUT's callbacks do.
 
 namespace glui::window_system {
 
@@ -51,6 +53,12 @@ void watchFocus(bool watch, void (*lost)(), void (*gained)());
 void watchKeys(void (*backTab)());
 // GLUT reports a key: a Shift+Tab heard before it is done first.
 void keyReported();
+
+// The desktop's drag threshold and double click's time and distance as they are now, each
+// the default where the desktop has none or one that makes no sense: from the XSETTINGS
+// manager under X, from the system's metrics under Windows, the defaults with GLUT alone.
+// Asked before each press, so a change of the desktop's settings is followed at the next.
+PointerSettings pointerSettings();
 
 // Tells the window manager the smallest size of the top-level window that is GLUT's
 // current one, in pixels of its inside.

@@ -13,6 +13,7 @@ void watchFocus(bool, void (*)(), void (*)()) {}
 void watchKeys(void (*)()) {}
 void keyReported() {}
 void setMinimumSize(int, int) {}
+PointerSettings pointerSettings() { return {}; }
 void serve() {}
 bool wantsServing(bool) { return false; }
 

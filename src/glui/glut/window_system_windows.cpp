@@ -200,6 +200,13 @@ void handleMessages(HWND window, MessageHandler messageHandler) {
   wrap(window);
 }
 
+// The metrics as Windows means them: whole rectangles centred on the first press.
+PointerSettings pointerSettings() {
+  return pointerSettingsFromRectangles(GetSystemMetrics(SM_CYDRAG), GetDoubleClickTime(),
+                                       GetSystemMetrics(SM_CXDOUBLECLK),
+                                       GetSystemMetrics(SM_CYDOUBLECLK));
+}
+
 void serve() {}
 
 bool wantsServing(bool) { return false; }

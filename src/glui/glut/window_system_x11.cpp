@@ -1,5 +1,7 @@
 #include "window_system.h"
 
+#include "xsettings.h"
+
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +25,9 @@
 // waits, on every idle pass of the program and from a timer while there is none.
 //
 // A paste asks and returns; the answer is taken in by serve() when it comes, in parts
-// (INCR) if the owner sends it so, and handed on, or dropped after pasteWait.
+// (INCR) if the owner sends it so, and handed on, or dropped after pasteWait. The
+// desktop's pointer settings are asked for over the same connection at each press, from
+// the XSETTINGS manager's window, with nothing watched in between.
 
 namespace glui::window_system {
 
@@ -48,6 +52,7 @@ struct Connection {
   Window watched = None;         // the top-level window whose focus is watched
   Window keys[2] = {None, None}; // the panel's window and its top-level, whose keys are heard
   Atom clipboard = None, utf8 = None, text = None, targets = None, incr = None, stamp = None;
+  Atom settingsManager = None, settings = None; // the desktop's XSETTINGS, of this screen
   // The properties that take the pastes' answers, one after the other: an owner that still
   // sends the parts of a paste given up writes into one that no paste reads for a while.
   Atom pastes[8] = {};
@@ -106,6 +111,9 @@ Connection *open() {
   for (std::size_t k = 0; k < std::size(c->pastes); ++k)
     c->pastes[k] = XInternAtom(display, ("GLUI_PASTE_" + std::to_string(k)).c_str(), False);
   c->stamp = XInternAtom(display, "GLUI_TIME", False);
+  const std::string manager = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
+  c->settingsManager = XInternAtom(display, manager.c_str(), False);
+  c->settings = XInternAtom(display, "_XSETTINGS_SETTINGS", False);
   XSelectInput(display, c->own, PropertyChangeMask); // for the server's time, below
   connection = c;
   previousHandler = XSetErrorHandler(onError);
@@ -468,6 +476,32 @@ void requestText(Selection selection, void (*pasted)(const std::string &)) {
   XDeleteProperty(c->display, c->own, p.property); // what an earlier owner left there
   XConvertSelection(c->display, atom, p.target, p.property, c->own, p.stamp);
   XFlush(c->display);
+}
+
+// Looked up afresh each time, with no watch on the manager: its owner, then its property,
+// two round trips to the server, so that a press follows what the desktop says now. A
+// property of another type or format, or longer than any list of settings, is no list.
+PointerSettings pointerSettings() {
+  Connection *c = open();
+  if (!c)
+    return {};
+  const Window owner = XGetSelectionOwner(c->display, c->settingsManager);
+  if (owner == None)
+    return {};
+  constexpr long longest = 16384; // in units of four bytes: 64 KiB
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  // An owner gone meanwhile fails the request, and its error is dropped (onError).
+  const int status = XGetWindowProperty(c->display, owner, c->settings, 0, longest, False,
+                                        c->settings, &type, &format, &count, &after, &data);
+  PointerSettings settings;
+  if (status == Success && type == c->settings && format == 8 && after == 0 && data)
+    settings = xsettings::pointerSettings(data, count);
+  if (data)
+    XFree(data);
+  return settings;
 }
 
 bool pasteWaiting() { return connection && connection->asked.waiting; }
