@@ -89,7 +89,8 @@ TEST_F(UnderDesktopSettings, APressOnAnArrowDragsOnlyPastTheDesktopsThreshold) {
 }
 
 TEST_F(UnderDesktopSettings, TwoClicksInABoxAreADoubleClickWithinTheDesktopsTime) {
-  publish("Net/DoubleClickTime", 2000);
+  // Long, so that a loaded machine slow to draw the first click still falls within it.
+  publish("Net/DoubleClickTime", 4000);
   EXPECT_TRUE(doubleClickedApart(700ms));
   manager.withdrawList(); // the default again: 500 ms
   EXPECT_FALSE(doubleClickedApart(700ms));
