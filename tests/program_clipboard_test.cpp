@@ -203,11 +203,7 @@ TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
          input.keyWith("Control_L", "Insert");
        },
        "CLIPBOARD", radiusText},
-      {"a double-click",
-       [&] {
-         focus(Radius);
-         input.click(panel, spots[Radius].boxX(), panelTop + spots[Radius].boxY());
-       },
+      {"a double-click", [&] { doubleClickInPanel(spots[Radius].boxX(), spots[Radius].boxY()); },
        "PRIMARY", radiusText},
       {"Shift+Home from before the last digit",
        [&] {

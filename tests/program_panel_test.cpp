@@ -416,8 +416,7 @@ TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
 // The behaviour tests time the clicks and hold the rules; here real clicks, a drag and keys.
 TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
   const SpinnerSpot &v = spots[Velocity];
-  input.click(panel, v.boxX(), v.boxY());
-  input.click(panel, v.boxX(), v.boxY()); // a double-click
+  doubleClickInPanel(v.boxX(), v.boxY());
   input.type("7");
   input.key("Return");
   clickBackground();

@@ -1,7 +1,10 @@
 #include "program_panel.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <thread>
 
 #include "eventually.h"
@@ -177,6 +180,22 @@ void ProgramPanel::clickArrow(Which which, bool up) {
 }
 
 void ProgramPanel::clickInPanel(int x, int y) { input.click(panel, x, panelTop + y); }
+
+void ProgramPanel::doubleClickInPanel(int x, int y) {
+  // The toolkit times a double click by when it handles the two presses. Sent at once,
+  // they may still reach the program apart, in two passes of its loop that a loaded
+  // machine can hold more than the 500 ms apart. Stopped meanwhile, it finds both at its
+  // next look; the second round trip is answered only after the server has written out
+  // what the first left.
+  kill(program.pid(), SIGSTOP);
+  siginfo_t stopped{};
+  waitid(P_PID, static_cast<id_t>(program.pid()), &stopped, WSTOPPED | WNOWAIT);
+  clickInPanel(x, y);
+  clickInPanel(x, y);
+  XSync(display, False);
+  XSync(display, False);
+  kill(program.pid(), SIGCONT);
+}
 
 namespace {
 
