@@ -717,15 +717,11 @@ TEST_F(Panel, CtrlWithTheWheelStepsTenTimes) {
 TEST_F(Panel, TheContextMenusPasteGoesInAtTheCaret) {
   SelectionOwner other;
   other.own("CLIPBOARD", "7");
-  const SpinnerSpot &box = spots[Radius];
-  input.moveTo(panel, box.boxX(), box.boxY());
-  input.moveTo(panel, box.boxX() + 1, box.boxY()); // the pointer seen over the box
-  std::this_thread::sleep_for(200ms);
-  input.press(3);
-  std::this_thread::sleep_for(300ms);
-  input.release(3);
-  std::this_thread::sleep_for(300ms);
-  input.click(panel, box.boxX() + 16, box.boxY() + 10); // the first entry, just below
+  // The entry is clicked once the menu shows, not after a set time: a click the server
+  // takes before the menu is mapped lands on the panel under it and closes the menu.
+  const Window menu = openMenuOn(Radius);
+  ASSERT_NE(menu, 0u) << "a menu shown at the pointer";
+  input.click(menu, 16, 10); // the first entry, at the top
   EXPECT_TRUE(showsBeside(Radius, "257")) << "pasted at the caret, at the end of 25";
   EXPECT_TRUE(values.holds(Radius, 25)) << "not committed";
   input.key("Return");
