@@ -429,6 +429,15 @@ protected:
         30s, 500ms);
   }
 
+  // Whether the box shows a caret: it has the panel's focus, in a window that has the
+  // keyboard's.
+  bool showsCaret(Which which) {
+    const Capture shown = panelPicture();
+    Capture without = shown;
+    eraseCaret(without, spots[which]);
+    return without.pixels != shown.pixels;
+  }
+
   bool hasFocus(Window w) {
     return eventually([&] {
       Window focus = 0;
@@ -487,19 +496,11 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     }
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
-    // that follow: they wait until the box shows the focus.
-    // The panel redraws when the window shows itself active again: that is over first.
-    Capture unfocused = panelPicture();
-    ASSERT_TRUE(eventually([&] {
-      std::this_thread::sleep_for(200ms);
-      Capture now = panelPicture();
-      const bool still = now.pixels == unfocused.pixels;
-      unfocused = std::move(now);
-      return still;
-    }));
+    // that follow: they wait until the box shows the focus, by its caret. Not by any
+    // change of the panel: the box focused before may be redrawn as the window shows
+    // itself active again, as late as the program hears of it, and the keys would go there.
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
-    ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }))
-        << "the box shows the click";
+    ASSERT_TRUE(eventually([&] { return showsCaret(c.box); })) << "the box shows the click";
     // Not emptyBox: the window manager holds a click, not the keys after it, so a second
     // click could reach the box after the typing, as a double click that selects it.
     deleteText();
