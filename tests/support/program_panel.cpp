@@ -187,14 +187,19 @@ void ProgramPanel::doubleClickInPanel(int x, int y) {
   // machine can hold more than the 500 ms apart. Stopped meanwhile, it finds both at its
   // next look; the second round trip is answered only after the server has written out
   // what the first left.
-  kill(program.pid(), SIGSTOP);
-  siginfo_t stopped{};
-  waitid(P_PID, static_cast<id_t>(program.pid()), &stopped, WSTOPPED | WNOWAIT);
+  const pid_t pid = program.pid();
+  if (pid <= 0) { // no process to stop, and kill must not be given -1
+    ADD_FAILURE() << "the program has ended";
+    return;
+  }
+  kill(pid, SIGSTOP);
+  siginfo_t stopped{}; // once it stands still, or has ended
+  waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT);
   clickInPanel(x, y);
   clickInPanel(x, y);
   XSync(display, False);
   XSync(display, False);
-  kill(program.pid(), SIGCONT);
+  kill(pid, SIGCONT);
 }
 
 namespace {
