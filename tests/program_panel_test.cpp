@@ -125,7 +125,10 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
   const auto pressed = std::chrono::steady_clock::now();
   input.press();
-  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s));
+  // The usual wait, not a few seconds: a hold takes at most 50 ms' worth of steps a pass
+  // of the program's loop, so on a loaded machine it climbs only as often as the program
+  // gets to run. Its schedule is the behaviour tests', on a clock of their own.
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius)));
   // The first repeat waits 0.4 s; a loaded machine only makes it later.
   EXPECT_GE(std::chrono::steady_clock::now() - pressed, 400ms);
   ASSERT_TRUE(framesDrawn(3));
@@ -134,7 +137,7 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
 
   input.moveTo(panel, spots[Velocity].arrowX(), spots[Velocity].downY());
   input.press();
-  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity), 8s));
+  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity)));
   input.release();
 }
 
