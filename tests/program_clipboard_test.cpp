@@ -56,7 +56,8 @@ struct PasteCase {
   std::string text;      // what the other program offers
   Answer answer;         // and how it answers
   bool offered;          // false: no program owns the selection
-  const char *pasted;    // what the box shows once the paste went in; null: it went not
+  const char *pasted;    // what the box shows once the paste went in, "" for a text too
+                         // long to compare; null: it went not
   const char *typedNext; // typed after the paste, before Enter
   double value;          // the live variable then
 };
@@ -79,7 +80,7 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
       {"300,000 characters sent in parts", Velocity, PasteBy::CtrlV, incremental,
        Answer::Incremental, true, nullptr, "1.5", 1.5},
       {"900 characters sent in parts", Velocity, PasteBy::CtrlV, "2." + std::string(897, '0') + "5",
-       Answer::Incremental, true, nullptr, "", 2},
+       Answer::Incremental, true, "", "", 2},
       {"21 as the primary selection", Velocity, PasteBy::MiddleClick, "21", Answer::Whole, true,
        "21", ".5", 21.5},
       {"no answer", Velocity, PasteBy::CtrlV, "44", Answer::Never, true, nullptr, ".5", 0.5},
@@ -118,7 +119,7 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
       XSetSelectionOwner(display, XInternAtom(display, selection, False), None, CurrentTime);
       XSync(display, False);
     }
-    const int requestsBefore = other.requests();
+    const int requestsBefore = other.requests(), takenBefore = other.transfersTaken();
     switch (c.by) {
     case PasteBy::CtrlV:
       input.keyWith("Control_L", "v");
@@ -133,8 +134,15 @@ TEST_F(Clipboard, CtrlVShiftInsertAndAMiddleClickPasteWhatAnotherProgramOffers) 
     // The paste goes in when its answer comes, and only if nothing was typed before that:
     // what is typed next waits for it, or for the program to have had its answer. An
     // answer that never comes, or too late, is not waited for: the keys go in meanwhile.
-    if (c.pasted) {
+    if (c.pasted && *c.pasted) {
       EXPECT_TRUE(showsBeside(c.box, c.pasted));
+    } else if (c.pasted) {
+      // Its parts take a round trip each through a program that may be slow to look, and
+      // a key that came before the last would rightly drop the paste: the keys wait until
+      // the program has taken the last part, not for a set time. The box is no sign of it,
+      // as a picture drawn before the paste may show something there too.
+      EXPECT_TRUE(eventually([&] { return other.transfersTaken() > takenBefore; }))
+          << "the program took every part";
     } else if (c.offered) {
       EXPECT_TRUE(eventually([&] { return other.requests() > requestsBefore; }));
       const bool answers = c.answer != Answer::Never && c.answer != Answer::Held;
@@ -195,11 +203,7 @@ TEST_F(Clipboard, CopiesAndTheUsersSelectionsAreOfferedToOtherPrograms) {
          input.keyWith("Control_L", "Insert");
        },
        "CLIPBOARD", radiusText},
-      {"a double-click",
-       [&] {
-         focus(Radius);
-         input.click(panel, spots[Radius].boxX(), panelTop + spots[Radius].boxY());
-       },
+      {"a double-click", [&] { doubleClickInPanel(spots[Radius].boxX(), spots[Radius].boxY()); },
        "PRIMARY", radiusText},
       {"Shift+Home from before the last digit",
        [&] {
@@ -425,6 +429,15 @@ protected:
         30s, 500ms);
   }
 
+  // Whether the box shows a caret: it has the panel's focus, in a window that has the
+  // keyboard's.
+  bool showsCaret(Which which) {
+    const Capture shown = panelPicture();
+    Capture without = shown;
+    eraseCaret(without, spots[which]);
+    return without.pixels != shown.pixels;
+  }
+
   bool hasFocus(Window w) {
     return eventually([&] {
       Window focus = 0;
@@ -483,19 +496,11 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     }
     ASSERT_TRUE(focusByClick()) << "the window has the focus";
     // The window manager holds each click until it has looked at it, but not the keys
-    // that follow: they wait until the box shows the focus.
-    // The panel redraws when the window shows itself active again: that is over first.
-    Capture unfocused = panelPicture();
-    ASSERT_TRUE(eventually([&] {
-      std::this_thread::sleep_for(200ms);
-      Capture now = panelPicture();
-      const bool still = now.pixels == unfocused.pixels;
-      unfocused = std::move(now);
-      return still;
-    }));
+    // that follow: they wait until the box shows the focus, by its caret. Not by any
+    // change of the panel: the box focused before may be redrawn as the window shows
+    // itself active again, as late as the program hears of it, and the keys would go there.
     clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
-    ASSERT_TRUE(eventually([&] { return panelPicture().pixels != unfocused.pixels; }))
-        << "the box shows the click";
+    ASSERT_TRUE(eventually([&] { return showsCaret(c.box); })) << "the box shows the click";
     // Not emptyBox: the window manager holds a click, not the keys after it, so a second
     // click could reach the box after the typing, as a double click that selects it.
     deleteText();

@@ -125,7 +125,10 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
   input.moveTo(panel, spots[Radius].arrowX(), spots[Radius].upY());
   const auto pressed = std::chrono::steady_clock::now();
   input.press();
-  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius), 8s));
+  // The usual wait, not a few seconds: a hold takes at most 50 ms' worth of steps a pass
+  // of the program's loop, so on a loaded machine it climbs only as often as the program
+  // gets to run. Its schedule is the behaviour tests', on a clock of their own.
+  EXPECT_TRUE(shows(Radius, live::shownHigh(live::radius)));
   // The first repeat waits 0.4 s; a loaded machine only makes it later.
   EXPECT_GE(std::chrono::steady_clock::now() - pressed, 400ms);
   ASSERT_TRUE(framesDrawn(3));
@@ -134,7 +137,7 @@ TEST_F(Panel, AHeldArrowRepeatsFasterAndStopsAtTheLimit) {
 
   input.moveTo(panel, spots[Velocity].arrowX(), spots[Velocity].downY());
   input.press();
-  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity), 8s));
+  EXPECT_TRUE(shows(Velocity, live::shownLow(live::velocity)));
   input.release();
 }
 
@@ -416,8 +419,7 @@ TEST_F(Panel, ACommaTypedInTheVelocityBoxIsItsDecimalPoint) {
 // The behaviour tests time the clicks and hold the rules; here real clicks, a drag and keys.
 TEST_F(Panel, TextInABoxIsSelectedByADoubleClickOrADragAndAfterEscape) {
   const SpinnerSpot &v = spots[Velocity];
-  input.click(panel, v.boxX(), v.boxY());
-  input.click(panel, v.boxX(), v.boxY()); // a double-click
+  doubleClickInPanel(v.boxX(), v.boxY());
   input.type("7");
   input.key("Return");
   clickBackground();
@@ -718,15 +720,11 @@ TEST_F(Panel, CtrlWithTheWheelStepsTenTimes) {
 TEST_F(Panel, TheContextMenusPasteGoesInAtTheCaret) {
   SelectionOwner other;
   other.own("CLIPBOARD", "7");
-  const SpinnerSpot &box = spots[Radius];
-  input.moveTo(panel, box.boxX(), box.boxY());
-  input.moveTo(panel, box.boxX() + 1, box.boxY()); // the pointer seen over the box
-  std::this_thread::sleep_for(200ms);
-  input.press(3);
-  std::this_thread::sleep_for(300ms);
-  input.release(3);
-  std::this_thread::sleep_for(300ms);
-  input.click(panel, box.boxX() + 16, box.boxY() + 10); // the first entry, just below
+  // The entry is clicked once the menu shows, not after a set time: a click the server
+  // takes before the menu is mapped lands on the panel under it and closes the menu.
+  const Window menu = openMenuOn(Radius);
+  ASSERT_NE(menu, 0u) << "a menu shown at the pointer";
+  input.click(menu, 16, 10); // the first entry, at the top
   EXPECT_TRUE(showsBeside(Radius, "257")) << "pasted at the caret, at the end of 25";
   EXPECT_TRUE(values.holds(Radius, 25)) << "not committed";
   input.key("Return");

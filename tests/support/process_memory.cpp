@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ void ProcessMemory::read(const std::string &name, void *into, std::size_t size) 
   const std::string memPath = "/proc/" + std::to_string(pid_) + "/mem";
   const int fd = open(memPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    throw std::runtime_error("cannot open " + memPath);
+    throw std::runtime_error("cannot open " + memPath + ": " + std::strerror(errno));
   const auto address = static_cast<off_t>(loadBase() + found->second.address);
   const ssize_t got = pread(fd, into, size, address);
   close(fd);

@@ -1,7 +1,10 @@
 #include "program_panel.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <thread>
 
 #include "eventually.h"
@@ -177,6 +180,27 @@ void ProgramPanel::clickArrow(Which which, bool up) {
 }
 
 void ProgramPanel::clickInPanel(int x, int y) { input.click(panel, x, panelTop + y); }
+
+void ProgramPanel::doubleClickInPanel(int x, int y) {
+  // The toolkit times a double click by when it handles the two presses. Sent at once,
+  // they may still reach the program apart, in two passes of its loop that a loaded
+  // machine can hold more than the 500 ms apart. Stopped meanwhile, it finds both at its
+  // next look; the second round trip is answered only after the server has written out
+  // what the first left.
+  const pid_t pid = program.pid();
+  if (pid <= 0) { // no process to stop, and kill must not be given -1
+    ADD_FAILURE() << "the program has ended";
+    return;
+  }
+  kill(pid, SIGSTOP);
+  siginfo_t stopped{}; // once it stands still, or has ended
+  waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT);
+  clickInPanel(x, y);
+  clickInPanel(x, y);
+  XSync(display, False);
+  XSync(display, False);
+  kill(pid, SIGCONT);
+}
 
 namespace {
 

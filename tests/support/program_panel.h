@@ -82,6 +82,9 @@ protected:
   void clickBackground();
   void clickArrow(Which which, bool up);
   void clickInPanel(int x, int y);
+  // Two clicks on the spot, which the program takes in one look, as a double click: the
+  // process is stopped while they are sent.
+  void doubleClickInPanel(int x, int y);
   // A right press and release into the box, the pointer seen over it first, and the
   // pop-up menu it opens as found on the screen: a top-level window newly shown at the
   // pointer. 0 when none shows.

@@ -207,20 +207,24 @@ Window selectionOwner(Display *display, const std::string &selection) {
 }
 
 // The next part of an incremental transfer into the requestor's property, once it deleted
-// the last; an empty part ends it.
+// the last; an empty part ends it, and its deletion says the requestor has it all.
 void SelectionOwner::sendPart(Window requestor, Atom property) {
   constexpr std::size_t partSize = 256; // bytes, small enough that a text takes several
   for (auto t = transfers_.begin(); t != transfers_.end(); ++t) {
     if (t->requestor != requestor || t->property != property)
       continue;
+    if (t->ended) {
+      transfers_.erase(t);
+      ++transfersTaken_;
+      return;
+    }
     const std::string part = t->rest.substr(0, partSize);
     t->rest.erase(0, part.size());
     XChangeProperty(display_, requestor, property, t->type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(part.data()),
                     static_cast<int>(part.size()));
     XFlush(display_);
-    if (part.empty())
-      transfers_.erase(t);
+    t->ended = part.empty();
     return;
   }
 }

@@ -43,6 +43,9 @@ public:
   bool owns(const std::string &selection) const;
   // How many requests for its selections it has had.
   int requests() const { return requests_; }
+  // How many incremental transfers the requestor took to the end, the empty last part
+  // deleted too: it has read the whole text by then.
+  int transfersTaken() const { return transfersTaken_; }
 
 private:
   struct Offer {
@@ -67,11 +70,13 @@ private:
   struct Transfer {
     Window requestor;
     Atom property, type;
-    std::string rest; // not sent yet
+    std::string rest;   // not sent yet
+    bool ended = false; // the empty last part sent
   };
   std::vector<Transfer> transfers_; // the thread's: the incremental ones going on
   std::atomic<bool> stop_{false};
   std::atomic<int> requests_{0};
+  std::atomic<int> transfersTaken_{0};
   mutable std::mutex mutex_;             // over the two below
   std::map<std::string, Offer> pending_; // for the thread to take, by selection name
   std::map<std::string, bool> owned_;    // whether it owns each, as the thread last saw
