@@ -330,8 +330,12 @@ int main(int argc, char **argv) {
     fault("resident memory grew by " + std::to_string(secondPeakKiB - firstPeakKiB) +
           " KiB after it had settled");
 
+  // The input never hides the window: one not shown at the end is a fault of its own,
+  // and the close that the soak ends with could not be tried.
   const std::vector<Window> left = program.waitForWindows("Tavrel Balls", 5);
-  if (!left.empty()) {
+  if (left.empty()) {
+    fault("the program's window was not shown at the end");
+  } else {
     program.requestClose(left.front());
     int status = -1;
     if (!program.waitForExit(30, status))
