@@ -120,10 +120,10 @@ int caretOf(AtspiAccessible *a) {
   return t ? atspi_text_get_caret_offset(t.get(), nullptr) : -1;
 }
 
-// The tree as the client sees it, one object a line.
-void print(AtspiAccessible *a, std::ostream &out, int depth = 0) {
-  out << std::string(2 * depth, ' ') << taken(atspi_accessible_get_role_name(a, nullptr)) << " \""
-      << nameOf(a) << "\"";
+// The tree as the client sees it, one object a line; a few levels deep at most.
+void print(AtspiAccessible *a, std::ostream &out, int depth = 0) { // NOLINT(misc-no-recursion)
+  out << std::string(2 * static_cast<std::size_t>(depth), ' ')
+      << taken(atspi_accessible_get_role_name(a, nullptr)) << " \"" << nameOf(a) << "\"";
   if (Ref<AtspiValue> v{atspi_accessible_get_value_iface(a)})
     out << " value " << atspi_value_get_current_value(v.get(), nullptr) << " in ["
         << atspi_value_get_minimum_value(v.get(), nullptr) << ", "
