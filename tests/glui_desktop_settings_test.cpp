@@ -31,6 +31,7 @@ std::vector<unsigned char> list(int drag, int time, int distance) {
 class DesktopSettings : public testing::Test {
 protected:
   static void SetUpTestSuite() { openTestWindow("desktop settings", 100, 100); }
+  void SetUp() override { ASSERT_NE(display, nullptr) << "a connection to the display"; }
   void TearDown() override { XCloseDisplay(display); }
 
   static PointerSettings read() { return glui::window_system::pointerSettings(); }

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -369,17 +368,14 @@ TEST_F(Clipboard, AFocusLostAndRegainedBeforeTheProgramLooksLeavesTheEntryOpen) 
     ASSERT_TRUE(showsBeside(c.box, c.first));
     // Away and back in one go: the program's next look at its connection finds both. The
     // program stands still meanwhile, as the server may write the two to it apart and a
-    // look between them would find the loss alone, which rightly commits. The second
-    // round trip is answered only after the server has written out what the first left.
-    ASSERT_EQ(kill(program.pid(), SIGSTOP), 0);
-    XSetInputFocus(display, elsewhere, RevertToPointerRoot, CurrentTime);
-    if (c.back == Back::ToTheWindow)
-      XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    else
-      XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    XSync(display, False);
-    kill(program.pid(), SIGCONT);
+    // look between them would find the loss alone, which rightly commits.
+    whileStopped([&] {
+      XSetInputFocus(display, elsewhere, RevertToPointerRoot, CurrentTime);
+      if (c.back == Back::ToTheWindow)
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+      else
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    });
     // Long enough for the program to have looked several times (it does, five a second).
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(value(c.box), before) << "not committed by the focus that came back";
@@ -470,6 +466,9 @@ protected:
 enum class AwayBy { Minimising, ANewWindow, AltTab, ShowDesktop };
 
 TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIsActivated) {
+  // Each case's box is the other one from the case before: the box focused before shows
+  // its caret again as the window comes back, so only the other box's caret shows that
+  // the click into it was taken.
   const struct {
     Which box;
     const char *typed;
@@ -499,8 +498,18 @@ TEST_F(UnderWindowManager, AnEntryIsCommittedWhenTheWindowIsMinimisedOrAnotherIs
     // that follow: they wait until the box shows the focus, by its caret. Not by any
     // change of the panel: the box focused before may be redrawn as the window shows
     // itself active again, as late as the program hears of it, and the keys would go there.
-    clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
-    ASSERT_TRUE(eventually([&] { return showsCaret(c.box); })) << "the box shows the click";
+    // Seen once in some hundred runs: no caret for 20 s after a click taken as openbox had
+    // just started, as if it had moved the focus or passed over the click. The box is
+    // clicked again then, the window given the focus first; a panel drawn inactive while
+    // it has the focus still shows no caret, whatever is clicked.
+    const auto clickedIn = [&] {
+      clickInPanel(spots[c.box].boxX(), spots[c.box].boxY());
+      if (eventually([&] { return showsCaret(c.box); }, 5s))
+        return true;
+      focusByClick();
+      return false;
+    };
+    ASSERT_TRUE(eventually(clickedIn, 40s, 0ms)) << "the box shows the click";
     // Not emptyBox: the window manager holds a click, not the keys after it, so a second
     // click could reach the box after the typing, as a double click that selects it.
     deleteText();

@@ -35,14 +35,18 @@ protected:
                         .bytes());
   }
 
-  // A press on Radius's up arrow, the pointer moved down a pixel at a time and let go.
+  // A press on Radius's up arrow, the pointer moved down a pixel at a time and let go,
+  // all taken by the program in one look: a test held up while the pointer is still on
+  // the arrow would otherwise let the held arrow repeat.
   void pressMovedDown(int down) {
     const int x = spots[Radius].arrowX(), y = spots[Radius].upY();
     input.moveTo(panel, x, y);
-    input.press();
-    for (int dy = 1; dy <= down; ++dy)
-      input.moveTo(panel, x, y + dy);
-    input.release();
+    whileStopped([&] {
+      input.press();
+      for (int dy = 1; dy <= down; ++dy)
+        input.moveTo(panel, x, y + dy);
+      input.release();
+    });
   }
 
   // Once a click on Velocity's arrow has stepped it, everything before has been handled.

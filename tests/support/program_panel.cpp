@@ -184,9 +184,14 @@ void ProgramPanel::clickInPanel(int x, int y) { input.click(panel, x, panelTop +
 void ProgramPanel::doubleClickInPanel(int x, int y) {
   // The toolkit times a double click by when it handles the two presses. Sent at once,
   // they may still reach the program apart, in two passes of its loop that a loaded
-  // machine can hold more than the 500 ms apart. Stopped meanwhile, it finds both at its
-  // next look; the second round trip is answered only after the server has written out
-  // what the first left.
+  // machine can hold more than the 500 ms apart.
+  whileStopped([&] {
+    clickInPanel(x, y);
+    clickInPanel(x, y);
+  });
+}
+
+void ProgramPanel::whileStopped(const std::function<void()> &send) {
   const pid_t pid = program.pid();
   if (pid <= 0) { // no process to stop, and kill must not be given -1
     ADD_FAILURE() << "the program has ended";
@@ -195,11 +200,16 @@ void ProgramPanel::doubleClickInPanel(int x, int y) {
   kill(pid, SIGSTOP);
   siginfo_t stopped{}; // once it stands still, or has ended
   waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT);
-  clickInPanel(x, y);
-  clickInPanel(x, y);
+  // Let go whatever way `send` is left.
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{pid};
+  send();
+  // The second round trip is answered only after the server has written out to the
+  // program what the first left.
   XSync(display, False);
   XSync(display, False);
-  kill(pid, SIGCONT);
 }
 
 namespace {

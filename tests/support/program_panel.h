@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ protected:
   // Two clicks on the spot, which the program takes in one look, as a double click: the
   // process is stopped while they are sent.
   void doubleClickInPanel(int x, int y);
+  // Sends what `send` sends (input, requests to the server) with the program stopped, so
+  // that its next look finds all it caused together, as the input of one moment.
+  void whileStopped(const std::function<void()> &send);
   // A right press and release into the box, the pointer seen over it first, and the
   // pop-up menu it opens as found on the screen: a top-level window newly shown at the
   // pointer. 0 when none shows.

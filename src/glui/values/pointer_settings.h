@@ -10,7 +10,9 @@ namespace glui {
 // presses are a double click: the desktop's own numbers where it has them, so that a user
 // who set a larger threshold or a slower double click meets them here too.
 struct PointerSettings {
-  int dragThreshold = 8;       // pixels up or down before a press on an arrow drags
+  // Pixels up or down before a press on an arrow drags: a move of that many drags, as in Qt
+  // (GTK waits for one more).
+  int dragThreshold = 8;
   Ms doubleClickTime = 500;    // ms between the two presses at most
   int doubleClickDistance = 4; // pixels between them at most, across and down alike
 
