@@ -14,6 +14,7 @@
 
 #include "accessible_panel.h"
 #include "automation_notices.h"
+#include "support/fixed_font.h"
 
 namespace glui {
 // For the failures' messages.
@@ -41,12 +42,6 @@ using glui::Keystroke;
 using glui::PanelBehaviour;
 using glui::Spinner;
 using Kind = AccessibleEvent::Kind;
-
-glui::Font fixedFont() {
-  glui::Font f;
-  f.widths.fill(7);
-  return f;
-}
 
 // The program's panel: Velocity and Radius in two columns, over live variables, with a
 // callback that counts the user's changes.

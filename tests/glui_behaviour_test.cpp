@@ -14,6 +14,7 @@
 
 #include "glut_backend.h"
 #include "panel_behaviour.h"
+#include "support/fixed_font.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ using glui::PanelBehaviour;
 using glui::Point;
 using glui::Spinner;
 using Kind = Event::Kind;
-
-// A font whose every character is 7 pixels wide.
-glui::Font fixedFont() {
-  glui::Font f;
-  f.widths.fill(7);
-  return f;
-}
 
 // Two spinners side by side, as the program has them, over live variables. Public, for the
 // tables of cases whose steps are functions of the fixture.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_behaviour.h"
+#include "support/fixed_font.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ using glui::Point;
 using glui::PointerSettings;
 using glui::Spinner;
 using Kind = Event::Kind;
-
-glui::Font fixedFont() {
-  glui::Font f;
-  f.widths.fill(7);
-  return f;
-}
 
 class Settings : public testing::Test {
 protected:
