@@ -72,6 +72,9 @@ struct PropertyCase {
   PointerSettings expected;
 };
 
+// What the toolkit makes of each property as the server hands it over. The read's own
+// checks of type, format and length stand behind the parser, which refuses most of these
+// bytes too: the rows hold the outcome, whichever of the two refuses them.
 TEST_F(DesktopSettings, OnlyAWholeListOfItsOwnTypeAndFormatIsTaken) {
   const std::string longText(60000, 'x');
   std::vector<unsigned char> cut = list(20, 900, 10);
