@@ -676,8 +676,9 @@ TEST_F(Panel, AnInactiveWindowShowsNoCaretAndAGreySelection) {
     input.click(window, 400, 200); // no box focused: no selection shows, and nobody watches
     ASSERT_TRUE(eventually(
         [&] { return selectionPixels(capture(display, panel), box, inactiveSelection) == 0; }));
+    // Nothing to wait for: unwatched, the program is told nothing of the focus, and the
+    // server has set it before it takes the click.
     focusOn(back);
-    std::this_thread::sleep_for(1s); // long enough for a program that followed it to look
     input.click(panel, box.left + 2, box.boxY());
     EXPECT_TRUE(eventually([&] { return caretColumn(capture(display, panel), box) >= 0; }, 5s))
         << "the caret of a box clicked after the focus came back";
